@@ -1,0 +1,69 @@
+// Internal state of the text I/O runtime shared by its files: the unit
+// descriptors, the unit table and the active statement. Not part of the
+// public interface.
+#pragma once
+
+#include <cstdint>
+
+#include "textio/services.h"
+#include "textio/textio.h"
+
+namespace valkaron::rt {
+
+inline constexpr std::int32_t BUFFER_SIZE = 8192;
+inline constexpr std::int16_t RECORD_LENGTH = 80;
+inline constexpr std::int32_t NAME_CAPACITY = 260;
+inline constexpr std::int32_t MAX_UNITS = 16;
+
+enum class NoAdvance : std::uint8_t { None, Armed, Active };
+enum class LastOperation : std::uint8_t { None, Read, Write };
+
+struct Unit {
+  bool in_use;
+  std::int16_t number;
+  char name[NAME_CAPACITY + 1];  // NUL-terminated, as the program gave it
+  bool carriage_control;
+  bool device;   // flushed every record, handle never closed
+  bool console;  // the handle is an interactive console
+  bool can_read;
+  bool can_write;
+  bool scratch;  // deleted at closing
+  std::int16_t record_length;
+  sys::Handle handle;
+  std::int64_t file_offset;  // file position of buffer[0] (file units)
+  std::int32_t column;
+  bool record_start_pending;
+  NoAdvance no_advance;
+  LastOperation last_operation;
+  char buffer[BUFFER_SIZE];
+  std::int32_t fill;  // output: bytes not yet handed over; input: bytes read
+  std::int32_t position;  // input: next byte to take
+  bool end_of_line_seen;
+  std::int32_t record_number;
+};
+
+// What the failure report needs of the unit that belongs to a failure:
+// the unit of the failed statement, or the descriptor of a failed opening,
+// which stays aside for the report.
+struct FailureUnit {
+  bool present;
+  bool console_unit;  // shown as UNIT=*
+  std::int32_t number;
+  char name[NAME_CAPACITY + 1];
+  std::int32_t record_number;
+  std::int32_t column;  // where a conversion failed, 0 for other failures
+};
+
+// The unit that belongs to the most recent failure (see FailureUnit).
+FailureUnit failure_unit();
+
+// Closes every unit in the table as the stop step does: pending console
+// output gets its line end, buffers are handed over, handles closed.
+// Returns the first failure while closing, 0 when none.
+int close_all_units();
+
+// Global flag: an input statement ran on an interactive console input unit
+// since the last record start on a console unit.
+extern bool console_input_seen;
+
+}  // namespace valkaron::rt
