@@ -33,9 +33,12 @@ enum class Disposition : std::uint8_t {
 
 // The standard handle, or INVALID_HANDLE when there is none.
 Handle std_handle(StdStream which);
-// The handle is a character device (for a standard handle: an
-// interactive console).
+// The handle is a character device: such a unit is flushed every record
+// and its handle is never closed.
 bool is_char_device(Handle h);
+// The handle is an interactive console: input comes as typed lines and
+// the console flag of the unit is on.
+bool is_console(Handle h);
 
 // Reads one typed line (CR LF included) from an interactive console, at
 // most max bytes. Returns false on failure; *got = 0 means input ended.
