@@ -1,0 +1,262 @@
+// VALKARON, the main procedure: opens the coordinates file, prints the
+// banner, runs the seven root stages (each computes its root three ways and
+// accepts the bisection result once the third result agrees with both
+// others), turns the seven roots into coordinate sets written to the file,
+// and ends the run.
+//
+// Every console and file statement is marked with its source line before it
+// runs and checked after it, so a failure report points at the statement.
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "finders/finders.h"
+#include "main/main.h"
+#include "model/model.h"
+#include "textio/textio.h"
+
+namespace valkaron {
+
+namespace {
+
+constexpr const char* SOURCE_FILE = "marlowSEEK.cpp";
+
+constexpr std::int32_t COORDS_UNIT = 3;
+constexpr std::string_view COORDS_FILE = "c:\\temp\\coords.dat";
+constexpr std::string_view COORDS_STATUS = "REPLACE";
+
+// The interval and the guess typed in the current stage. They keep their
+// values across passes and stages, so an empty field in the input leaves
+// the previous value (zero before the first stage).
+double LOWBOUND = 0.0;
+double HIGHBOUND = 0.0;
+double INITIALGUESS = 0.0;
+
+// Marks the statement at `line`, runs it and checks its status.
+template <typename Statement>
+void checked(std::int32_t line, Statement statement) {
+  mark_statement(line, SOURCE_FILE);
+  check_status(statement());
+}
+
+// One item of a free-format output statement.
+struct Item {
+  enum class Kind : std::uint8_t { Text, Real, Integer };
+  Kind kind;
+  std::string_view text;
+  const double* real;
+  const std::int32_t* integer;
+};
+
+Item text(std::string_view t) { return {Item::Kind::Text, t, nullptr, nullptr}; }
+Item real(const double& v) { return {Item::Kind::Real, {}, &v, nullptr}; }
+Item int4(const std::int32_t& v) { return {Item::Kind::Integer, {}, nullptr, &v}; }
+
+// One output statement on `unit`: marks the statement's line, writes the
+// items (none after the first failure), ends the record and checks the
+// statement's status.
+void print_to(std::int32_t line, std::int32_t unit, std::initializer_list<Item> items,
+              const FixedLayout* layout = nullptr) {
+  mark_statement(line, SOURCE_FILE);
+  int status = write_begin(unit, layout);
+  for (const Item& item : items) {
+    if (status != 0) break;
+    switch (item.kind) {
+      case Item::Kind::Text:
+        status = write_text(item.text.data(), static_cast<std::int32_t>(item.text.size()), 1);
+        break;
+      case Item::Kind::Real:
+        status = write_real8(item.real, 1);
+        break;
+      case Item::Kind::Integer:
+        status = write_int4(item.integer, 1);
+        break;
+    }
+  }
+  check_status(write_end());
+}
+
+void print(std::int32_t line, std::initializer_list<Item> items) {
+  print_to(line, UNIT_CONSOLE_OUTPUT, items);
+}
+
+// One input statement on the console: reads the variables in order (none
+// after the first failure) and checks the statement's status.
+void input(std::int32_t line, std::initializer_list<double*> variables) {
+  mark_statement(line, SOURCE_FILE);
+  int status = read_begin(UNIT_CONSOLE_INPUT);
+  for (double* v : variables) {
+    if (status != 0) break;
+    status = read_real8(v, 1);
+  }
+  check_status(read_end());
+}
+
+// The progress record of a coordinate set: a column skip of 1 (its blank is
+// the carriage-control character), the text, the set number in two columns,
+// "...", and the console line left open for "Complete!".
+constexpr FixedField PROGRESS_FIELDS[] = {
+    {FieldKind::ColumnSkip, 1, 0}, {FieldKind::Text, 0, 0},      {FieldKind::Integer, 2, 1},
+    {FieldKind::Text, 0, 0},       {FieldKind::NoAdvance, 0, 0},
+};
+constexpr FixedLayout PROGRESS_LAYOUT = {PROGRESS_FIELDS, 5};
+
+// A difference counts as below the tolerance unless it is at least the
+// tolerance: a NaN difference counts as below.
+bool below(long double difference, double tolerance) { return !(difference >= tolerance); }
+
+// Being below 0.0 in the direction records: less than 0.0, or NaN.
+bool below_zero(double v) { return !(v >= 0.0); }
+
+// One row of the stage table. The third method takes either the guess or,
+// in the secant stage, the typed interval.
+struct Stage {
+  std::string_view heading;
+  std::string_view tip;
+  std::string_view third_label;
+  std::string_view found;
+  double tolerance;
+  double (*third_from_guess)(double);
+  double (*third_from_interval)(std::int32_t, double, double);
+};
+
+constexpr Stage STAGES[] = {
+    {"Root 1", "TIP: Try looking between -3.5 and -2.5.", "Householder's Method result: ",
+     "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr},
+    {"Root 2", "TIP: Try looking between  -2.0 and -1.6135.", "First Polynomial result:     ",
+     "Root 2 was found.", 0.01, POLY1, nullptr},
+    {"Root 3", "TIP: Try looking between -1.6135 and -1.3.", "Schroder's Method result:    ",
+     "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr},
+    {"Root 4", "TIP: Try looking between -1.5 and -1.0.", "Halley's Method result: ",
+     "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr},
+    {"Root 5", "TIP: Try looking between 0.0 and 2.0.", "Secant Method result:        ",
+     "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD},
+    {"Root 6", "TIP: Try looking between 2.5 and 3.1415.", "Fifth Polynomial result:      ",
+     "Root 6 was found.", 0.01, POLY5, nullptr},
+    {"Root 7", "TIP: Try looking between 3.1415 and 4.0.", "Fourth Polynomial result:      ",
+     "Root 7 was found.", 0.01, POLY4, nullptr},
+};
+
+constexpr std::int32_t MAXITS = 1000;
+
+// One root stage: asks until the third result agrees with both others and
+// returns the bisection result of the accepting pass.
+double run_stage(const Stage& stage) {
+  double ROOT = 0.0;
+  print(__LINE__, {text(stage.heading)});
+  bool RUNAGAIN = true;
+  while (RUNAGAIN) {
+    print(__LINE__, {text(stage.tip)});
+    print(__LINE__, {});
+    print(__LINE__, {text("What range do you think the root is in? ")});
+    input(__LINE__, {&LOWBOUND, &HIGHBOUND});
+    print(__LINE__, {text("Within that range, what do you think the value of the root is? ")});
+    input(__LINE__, {&INITIALGUESS});
+    const double NRESULT = NEWTONSMETHOD(INITIALGUESS);
+    const double BRESULT = BISECTIONMETHOD(MAXITS, LOWBOUND, HIGHBOUND);
+    const double THIRDRESULT = stage.third_from_guess != nullptr
+                                   ? stage.third_from_guess(INITIALGUESS)
+                                   : stage.third_from_interval(MAXITS, LOWBOUND, HIGHBOUND);
+    print(__LINE__, {text("Newton's Method result:      "), real(NRESULT)});
+    print(__LINE__, {text("Bisection Method result:     "), real(BRESULT)});
+    print(__LINE__, {text(stage.third_label), real(THIRDRESULT)});
+    print(__LINE__, {});
+    const long double NDIFF = std::fabs(static_cast<long double>(NRESULT) - THIRDRESULT);
+    const long double BDIFF = std::fabs(static_cast<long double>(BRESULT) - THIRDRESULT);
+    if (below(NDIFF, stage.tolerance) && below(BDIFF, stage.tolerance)) {
+      print(__LINE__, {text(stage.found)});
+      ROOT = BRESULT;
+      RUNAGAIN = false;
+    }
+  }
+  return ROOT;
+}
+
+// Entry I (1..7) of YVALUES, its subscript checked at the statement `line`.
+double& yvalue(double (&YVALUES)[7], std::int32_t I, std::int32_t line) {
+  if (I < 1 || I > 7) subscript_failure(line, SOURCE_FILE);
+  return YVALUES[I - 1];
+}
+
+// The coordinates section: a coordinate set per root, shown on the console
+// and written to the coordinates file as five records.
+void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7]) {
+  constexpr std::int32_t LIMIT = 3;
+  constexpr double YSCALE = 100.0;
+  constexpr double MILES = 30.0;
+  double YVALUES[7] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  double X0VAL = 0.0;
+  double X1VAL = 0.0;
+  double ROOTVAL = 0.0;
+  for (std::int32_t I = 1; I <= 7; ++I) {
+    CALC(I, NUMROOTS, ROOTS, X0VAL, X1VAL, ROOTVAL);
+    print(__LINE__, {});
+    const double BISECTIONRESULT = BISECTIONMETHOD(LIMIT, X0VAL, X1VAL);
+    const double SECANTRESULT = SECANTMETHOD(LIMIT, X0VAL, X1VAL);
+    yvalue(YVALUES, I, __LINE__) = static_cast<double>(
+        std::fabs(static_cast<long double>(BISECTIONRESULT) - SECANTRESULT) * YSCALE);
+    print(__LINE__, {real(yvalue(YVALUES, I, __LINE__))});
+    print_to(__LINE__, UNIT_CONSOLE_OUTPUT, {text("Writing coordinate set "), int4(I), text("...")},
+             &PROGRESS_LAYOUT);
+    print_to(__LINE__, COORDS_UNIT, {text("Location "), int4(I), text(":")});
+    print_to(__LINE__, COORDS_UNIT, {text("x: "), real(ROOTVAL)});
+    print_to(__LINE__, COORDS_UNIT, {text("y: "), real(yvalue(YVALUES, I, __LINE__))});
+    if (below_zero(ROOTVAL)) {
+      const double WEST = static_cast<double>(std::fabs(static_cast<long double>(ROOTVAL)) * MILES);
+      print_to(__LINE__, COORDS_UNIT, {text("Go "), real(WEST), text(" miles West")});
+    } else {
+      const double EAST = static_cast<double>(static_cast<long double>(ROOTVAL) * MILES);
+      print_to(__LINE__, COORDS_UNIT, {text("Go "), real(EAST), text(" miles East")});
+    }
+    if (below_zero(yvalue(YVALUES, I, __LINE__))) {
+      const double SOUTH = static_cast<double>(
+          std::fabs(static_cast<long double>(yvalue(YVALUES, I, __LINE__))) * MILES);
+      print_to(__LINE__, COORDS_UNIT, {text("Go "), real(SOUTH), text(" miles South")});
+    } else {
+      const double NORTH =
+          static_cast<double>(static_cast<long double>(yvalue(YVALUES, I, __LINE__)) * MILES);
+      print_to(__LINE__, COORDS_UNIT, {text("Go "), real(NORTH), text(" miles North")});
+    }
+    print(__LINE__, {text("Complete!")});
+    print(__LINE__, {});
+    print(__LINE__, {});
+  }
+  print(__LINE__, {text("Coordinates written to C:\\temp\\coords.dat")});
+}
+
+}  // namespace
+
+void VALKARON() {
+  ProcedureScope scope("VALKARON");
+  constexpr std::int32_t NUMROOTS = 7;
+  double ROOTS[NUMROOTS] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+  checked(__LINE__, [] {
+    return open_unit(COORDS_UNIT, COORDS_FILE.data(), static_cast<std::int32_t>(COORDS_FILE.size()),
+                     COORDS_STATUS.data(), static_cast<std::int32_t>(COORDS_STATUS.size()));
+  });
+
+  print(__LINE__, {text("This program is Valkaron's LAST HOPE! All the zorvalium MUST be found ")});
+  print(__LINE__, {text("or we will never see Valkaron again (really he only exists in the movies "
+                        "anyway but...)")});
+  print(__LINE__, {});
+
+  for (std::int32_t k = 1; k <= NUMROOTS; ++k) {
+    ROOTS[k - 1] = run_stage(STAGES[k - 1]);
+    if (k < NUMROOTS) {
+      print(__LINE__, {});
+      print(__LINE__,
+            {text("--------------------------------------------------------------------")});
+      print(__LINE__, {});
+    }
+  }
+
+  write_coordinates(NUMROOTS, ROOTS);
+
+  checked(__LINE__, [] { return close_unit(COORDS_UNIT); });
+  checked(__LINE__, [] { return stop_run(nullptr, 0); });
+  end_of_run(0);
+}
+
+}  // namespace valkaron
