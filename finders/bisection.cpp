@@ -1,0 +1,43 @@
+// Bisection of [X0, X1] (either order): midpoint m = (a + b)/2; if f(m)*f(a) < 0
+// the right end moves to m, otherwise the left end a does. Stops when the
+// counter (from 1) exceeds MAXITS, the width is below 2*1e-16f or f(m) is 0
+// (or NaN). Returns the newest midpoint.
+//
+// LEXF is pure: f(m) is evaluated once per midpoint, and the left-end value
+// is carried over, since a moved left end is the previous midpoint.
+#include <cmath>
+#include <cstdint>
+
+#include "finders/finders.h"
+#include "finders/rules.h"
+#include "model/model.h"
+
+namespace valkaron {
+
+double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
+  constexpr double TOLERANCE = static_cast<double>(1e-16f);
+  constexpr double WIDTH = 2 * TOLERANCE;
+
+  std::int32_t COUNTER = 1;
+  double XN[3] = {X0, X1, 0.0};
+  double fleft = LEXF(XN[0]);
+  for (;;) {
+    XN[2] = static_cast<double>((static_cast<ext>(XN[0]) + XN[1]) / 2);
+    const double fmid = LEXF(XN[2]);
+    if (rules::opposite_signs(fmid, fleft)) {
+      XN[1] = XN[2];
+    } else {
+      XN[0] = XN[2];
+      fleft = fmid;
+    }
+    const bool stop = rules::limit_reached(COUNTER, MAXITS) ||
+                      rules::below(std::fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH) ||
+                      rules::is_zero(fmid);
+    if (stop) break;
+    ++COUNTER;
+  }
+  const double ROOT = XN[2];
+  return ROOT;
+}
+
+}  // namespace valkaron

@@ -1,0 +1,49 @@
+// Secant iteration on LEXF: x2 = x1 - (f(x1)*(x0 - x1)) / (f(x0) - f(x1)),
+// the product formed before the division and held in extended precision.
+// The start with the smaller |f| goes first (NaN on either side counts as
+// smaller for x1). Stops when the counter (from 1) exceeds MAXITS or
+// |f(x2)| is below 1e-4f. Returns the newest iterate.
+//
+// LEXF is pure: each iterate is evaluated once, its value serving the
+// residual test and the next two steps.
+#include <cmath>
+#include <cstdint>
+
+#include "finders/finders.h"
+#include "finders/rules.h"
+#include "model/model.h"
+
+namespace valkaron {
+
+double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
+  constexpr double TOLERANCE = static_cast<double>(1e-4f);
+
+  std::int32_t COUNTER = 1;
+  double XN[3] = {X0, X1, 0.0};
+  double f0 = LEXF(XN[0]);
+  double f1 = LEXF(XN[1]);
+  if (rules::below(std::fabs(f0), std::fabs(f1))) {
+    const double TEMPX = XN[0];
+    XN[0] = XN[1];
+    XN[1] = TEMPX;
+    const double ftemp = f0;
+    f0 = f1;
+    f1 = ftemp;
+  }
+  for (;;) {
+    const ext t = static_cast<ext>(f1) * (static_cast<ext>(XN[0]) - XN[1]);
+    const ext d = static_cast<ext>(f0) - f1;
+    XN[2] = static_cast<double>(static_cast<ext>(XN[1]) - t / d);
+    XN[0] = XN[1];
+    f0 = f1;
+    XN[1] = XN[2];
+    f1 = LEXF(XN[2]);
+    const bool stop = rules::limit_reached(COUNTER, MAXITS) || rules::below(std::fabs(f1), TOLERANCE);
+    if (stop) break;
+    ++COUNTER;
+  }
+  const double ROOT = XN[2];
+  return ROOT;
+}
+
+}  // namespace valkaron

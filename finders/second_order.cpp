@@ -1,0 +1,47 @@
+// The iteration of Householder's and Schroder's methods: start test on f, f'
+// and f'' at X0, then x <- update(x, f, f', f'') with the step and residual
+// tests of Newton's method.
+//
+// The three functions are pure: the start test's values serve the first
+// iteration, and the residual test's value of LEXF serves the next one.
+#include "finders/second_order.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "finders/rules.h"
+#include "model/model.h"
+#include "model/xmath.h"
+
+namespace valkaron {
+
+double second_order_iterate(double X0, second_order_update update) {
+  constexpr std::int32_t MAXITS = 1000;
+  constexpr double TOLERANCE1 = 1e-16;
+  constexpr double TOLERANCE2 = 1e-16;
+
+  std::int32_t COUNTER = 0;
+  double XN[2] = {X0, 0.0};
+  double FX = LEXF(XN[0]);
+  double FPRIMEX = LEXFPRIME(XN[0]);
+  double FDPRIMEX = LEXFDOUBLEPRIME(XN[0]);
+  if (rules::is_zero(FX) || rules::is_zero(FPRIMEX) || rules::is_zero(FDPRIMEX)) return XN[0];
+
+  for (;;) {
+    XN[1] = XN[0];
+    XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
+    const double residual = LEXF(XN[0]);
+    const bool stop = COUNTER > MAXITS ||
+                      rules::below(std::fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1) ||
+                      rules::below(std::fabs(residual), TOLERANCE2);
+    if (stop) break;
+    ++COUNTER;
+    FX = residual;
+    FPRIMEX = LEXFPRIME(XN[0]);
+    FDPRIMEX = LEXFDOUBLEPRIME(XN[0]);
+  }
+  const double ROOT = XN[0];
+  return ROOT;
+}
+
+}  // namespace valkaron

@@ -1,0 +1,19 @@
+// The sextic Q(x) = x^6 - A*x^5 - B*x^4 + C*x^3 + D*x^2 - E*x - G with the
+// full double coefficients used by the polynomial fixed-point procedures,
+// and the fixed-point loop that POLY4 and POLY5 share.
+#pragma once
+
+namespace valkaron::poly {
+
+constexpr double A = 54.42192921;
+constexpr double B = 13.9104024;
+constexpr double C = 914.7130216;
+constexpr double D = 502.4509845;
+constexpr double E = 3846.144357;
+constexpr double G = 4190.026545;
+
+// Iterates X0 = g(X0) from X until two successive values differ by at most
+// 1e-8 or by NaN; returns the newest value. No limit on the passes.
+double fixed_point(double X, double (*g)(double));
+
+}  // namespace valkaron::poly

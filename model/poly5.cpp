@@ -1,0 +1,25 @@
+// POLY5: fixed-point iteration of
+//   g5(x) = ((x^6 - x^4*B + x^3*C + x^2*D - E*x - G) / A) ^ 0.2,
+// the quotient rounded to double before the real power.
+#include "model/model.h"
+#include "model/poly.h"
+#include "model/xmath.h"
+
+namespace valkaron {
+
+namespace {
+double g5(double X) {
+  using namespace poly;
+  const ext x = X;
+  const ext x2 = x * x;
+  const ext x3 = x2 * x;
+  const ext x4 = x3 * x;
+  const ext x6 = x4 * x * x;
+  const double base = static_cast<double>(((((x6 - x4 * B) + x3 * C) + x2 * D) - E * x - G) / A);
+  return xpow(base, 0.2);
+}
+}  // namespace
+
+double POLY5(double X) { return poly::fixed_point(X, g5); }
+
+}  // namespace valkaron
