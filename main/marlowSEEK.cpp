@@ -40,6 +40,14 @@ void checked(std::int32_t line, Statement statement) {
   check_status(statement());
 }
 
+// Connects the coordinates file as unit 3, replacing an earlier file.
+int open_coords_file() {
+  return open_unit(COORDS_UNIT, COORDS_FILE.data(), static_cast<std::int32_t>(COORDS_FILE.size()),
+                   COORDS_STATUS.data(), static_cast<std::int32_t>(COORDS_STATUS.size()));
+}
+
+int close_coords_file() { return close_unit(COORDS_UNIT); }
+
 // One item of a free-format output statement.
 struct Item {
   enum class Kind : std::uint8_t { Text, Real, Integer };
@@ -232,10 +240,7 @@ void VALKARON() {
   constexpr std::int32_t NUMROOTS = 7;
   double ROOTS[NUMROOTS] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
-  checked(__LINE__, [] {
-    return open_unit(COORDS_UNIT, COORDS_FILE.data(), static_cast<std::int32_t>(COORDS_FILE.size()),
-                     COORDS_STATUS.data(), static_cast<std::int32_t>(COORDS_STATUS.size()));
-  });
+  checked(__LINE__, open_coords_file);
 
   print(__LINE__, {text("This program is Valkaron's LAST HOPE! All the zorvalium MUST be found ")});
   print(__LINE__, {text("or we will never see Valkaron again (really he only exists in the movies "
@@ -254,7 +259,7 @@ void VALKARON() {
 
   write_coordinates(NUMROOTS, ROOTS);
 
-  checked(__LINE__, [] { return close_unit(COORDS_UNIT); });
+  checked(__LINE__, close_coords_file);
   checked(__LINE__, [] { return stop_run(nullptr, 0); });
   end_of_run(0);
 }
