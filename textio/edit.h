@@ -1,0 +1,87 @@
+// Edit functions of the text I/O runtime: values to characters (free-format
+// reals and integers, the fixed-layout integer field) and characters to
+// values (the free-format real scanner). Pure: no I/O, no global state.
+#pragma once
+
+#include <cstdint>
+
+namespace valkaron::edit {
+
+inline constexpr std::int32_t REAL8_WIDTH = 25;  // free-format 8-byte real
+inline constexpr std::int32_t INT4_WIDTH = 12;   // free-format 4-byte integer
+inline constexpr std::int32_t MANTISSA_LIMIT = 30;  // sign and digits of an input mantissa
+
+// 10^n for n >= 0, by repeated squaring in extended precision: start with 10
+// when n is odd, else 1, and multiply in the squares of 10 that belong to the
+// set bits of n. Overflows to infinity past the extended range.
+long double power_of_ten(std::int32_t n);
+
+// The digits of a real as free format shows them.
+struct RealDigits {
+  char digits[16];       // '0'..'9'; count of them are valid
+  std::int32_t count;    // 15, or 16 when the scaled value carried into a new digit
+  std::int32_t exponent; // E: the value reads 0.d1d2... x 10^E
+  bool negative;         // a minus sign is shown
+  bool zero;             // the value counts as zero
+};
+
+// Exponent estimate, scaling and rounding of a finite real into its digits.
+RealDigits real_digits(double x);
+
+// The 25-character free-format field of an 8-byte real (not NUL-terminated).
+void format_real8(double x, char* out);
+
+// The 12-character free-format field of a 4-byte integer (not NUL-terminated).
+void format_int4(std::int32_t v, char* out);
+
+// A fixed-layout integer field of width w with at least m digits: blanks,
+// a minus sign, leading zeros and the digits; or w asterisks when it does
+// not fit. The parts are kept apart so that any width can be written.
+struct IntField {
+  bool stars;            // the field is `width` asterisks
+  std::int32_t blanks;
+  bool negative;
+  std::int32_t zeros;
+  char digits[10];
+  std::int32_t digit_count;
+};
+IntField int_field(std::int32_t v, std::int32_t width, std::int32_t min_digits);
+
+// Free-format real scanner, fed one character at a time from the first
+// character of a field. The record end reaches it as a blank.
+enum class ScanStep : std::uint8_t {
+  More,    // the character belongs to the field: feed the next one
+  Done,    // the character is the separator after the value (not consumed)
+  Repeat,  // the character was the '*' of a repeat count (consumed)
+  Failed,  // the field is bad: see status (the character is not consumed)
+};
+
+struct RealScan {
+  std::uint8_t state;
+  bool allow_repeat;    // a leading run of digits may be a repeat count
+  bool digit_run;       // nothing but digits so far
+  bool long_run;        // the digit run passed the mantissa limit
+  bool negative;
+  bool any_digit;
+  bool exponent_negative;
+  bool big;             // the mantissa passed the exact integer range
+  std::int32_t chars;   // sign and digits of the mantissa
+  std::int32_t fraction_digits;
+  std::int32_t exponent;
+  std::int32_t repeat;  // the digit run as a count (saturating)
+  std::uint64_t exact;  // the mantissa while it is an exact integer below 2^53
+  double mantissa;      // the mantissa once it is not
+  int status;           // 22640 or 22639 after Failed
+};
+
+bool is_separator(char c);
+void scan_start(RealScan* scan, bool allow_repeat);
+ScanStep scan_step(RealScan* scan, char c);
+// The value of a field that ended with Done.
+double scan_value(const RealScan* scan);
+// The conversion: digits accumulated as v = 10 v + d with v rounded to a
+// double after every digit, the sign, then divided by 10^p (multiplied by
+// 10^-p when p < 0) in extended precision and rounded to a double.
+double convert_real(const char* digits, std::int32_t count, bool negative, std::int32_t p);
+
+}  // namespace valkaron::edit

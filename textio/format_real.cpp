@@ -1,0 +1,131 @@
+// Free-format 8-byte reals: 25 characters, 15 significant digits, fixed
+// form for values whose rounded magnitude lies in [0.1, 1e15) and for zero,
+// exponent form with the letter D and three exponent digits otherwise.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "textio/edit.h"
+
+namespace valkaron::edit {
+
+namespace {
+
+constexpr std::uint64_t SIXTEEN_DIGITS = 1000000000000000ULL;  // 10^15
+
+// Exponent estimate: the number of digits before the point, possibly one
+// too low just above a power of ten (the digit count then shows it).
+std::int32_t estimate_exponent(double x) {
+  const long double ax = std::fabs(static_cast<long double>(x));
+  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
+  // |log10| of a finite double is below 330, so the conversions are exact.
+  if (ax >= 10.0L) return static_cast<std::int32_t>(std::trunc(std::log10(ax) + 1.0L));
+  return static_cast<std::int32_t>(
+      std::trunc(std::log10(ax) - static_cast<long double>(1.0e-5)));
+}
+
+// Writes v as exactly `count` decimal digits, leading zeros included.
+void put_digits(std::uint64_t v, char* out, std::int32_t count) {
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+}  // namespace
+
+RealDigits real_digits(double x) {
+  RealDigits d{};
+  const std::int32_t e = estimate_exponent(x);
+  std::int32_t k = 15 - e;
+  double scaled = x;
+  if (k > 307) {
+    scaled = static_cast<double>(static_cast<long double>(x) * static_cast<long double>(1.0e307));
+    k -= 307;
+  }
+  double s = scaled;
+  if (k > 0) {
+    s = static_cast<double>(static_cast<long double>(scaled) * power_of_ten(k));
+  } else if (k < 0) {
+    s = static_cast<double>(static_cast<long double>(scaled) / power_of_ten(-k));
+  }
+  const double m = static_cast<double>(std::fabs(static_cast<long double>(s)) + 0.5L);
+  // The estimate keeps |s| below about 1.00003e15, so m is far inside the
+  // integer range; the guard only keeps the conversion defined.
+  const std::uint64_t n = m < 1.0e18 ? static_cast<std::uint64_t>(m) : 999999999999999999ULL;
+  if (n == 0) {
+    std::memset(d.digits, '0', 15);
+    d.count = 15;
+    d.exponent = 0;
+    d.zero = true;
+    d.negative = false;
+    return d;
+  }
+  if (n >= SIXTEEN_DIGITS) {
+    // One digit more than estimated; only the first 15 are ever shown.
+    std::uint64_t v = n;
+    while (v >= 10 * SIXTEEN_DIGITS) v /= 10;
+    put_digits(v, d.digits, 16);
+    d.count = 16;
+    d.exponent = e + 1;
+  } else {
+    put_digits(n, d.digits, 15);
+    d.count = 15;
+    d.exponent = e;
+  }
+  d.negative = s < 0.0;
+  d.zero = false;
+  return d;
+}
+
+void format_real8(double x, char* out) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  if (((bits >> 52) & 0x7FF) == 0x7FF) {
+    std::memset(out, '*', REAL8_WIDTH);
+    return;
+  }
+  const RealDigits d = real_digits(x);
+  const std::int32_t exponent = d.exponent;
+  if (exponent >= 0 && exponent <= 15) {
+    // Fixed form: [blanks][-][0 when E = 0]<digits with the point>[5 blanks]
+    char body[REAL8_WIDTH];
+    std::int32_t len = 0;
+    if (d.negative) body[len++] = '-';
+    if (exponent == 0) body[len++] = '0';
+    if (d.zero) {
+      body[len++] = '.';
+      std::memset(body + len, '0', 14);
+      len += 14;
+    } else {
+      std::memcpy(body + len, d.digits, static_cast<std::size_t>(exponent));
+      len += exponent;
+      body[len++] = '.';
+      std::memcpy(body + len, d.digits + exponent, static_cast<std::size_t>(15 - exponent));
+      len += 15 - exponent;
+    }
+    const std::int32_t lead = REAL8_WIDTH - 5 - len;
+    std::memset(out, ' ', static_cast<std::size_t>(lead));
+    std::memcpy(out + lead, body, static_cast<std::size_t>(len));
+    std::memset(out + lead + len, ' ', 5);
+    return;
+  }
+  // Exponent form: [3 blanks, 2 with a sign][-]0.<15 digits>D<sign><3 digits>
+  char* p = out;
+  if (d.negative) {
+    std::memcpy(p, "  -", 3);
+  } else {
+    std::memcpy(p, "   ", 3);
+  }
+  p += 3;
+  *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, d.digits, 15);
+  p += 15;
+  *p++ = 'D';
+  *p++ = exponent >= 0 ? '+' : '-';
+  const std::int32_t magnitude = exponent >= 0 ? exponent : -exponent;
+  put_digits(static_cast<std::uint64_t>(magnitude), p, 3);
+}
+
+}  // namespace valkaron::edit

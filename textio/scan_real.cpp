@@ -1,0 +1,193 @@
+// Free-format real input, characters to value: a scanner fed one character
+// at a time (sign, digits, point, exponent, repeat count) and the digit by
+// digit conversion in extended precision.
+#include <cstdint>
+
+#include "textio/edit.h"
+
+namespace valkaron::edit {
+
+namespace {
+
+enum State : std::uint8_t {
+  START,         // the field's first character
+  AFTER_SIGN,    // a mantissa sign was taken
+  INTEGER,       // integer digits
+  FRACTION,      // after the point
+  EXPONENT,      // after the exponent letter
+  EXPONENT_SIGN, // after the exponent's sign
+  EXPONENT_DIGITS,
+};
+
+constexpr std::uint64_t EXACT_LIMIT = 1ULL << 53;
+// Exponents beyond this already give an infinity or zero with any mantissa
+// of at most 30 digits; larger ones are held here.
+constexpr std::int32_t EXPONENT_LIMIT = 100000;
+constexpr std::int32_t REPEAT_LIMIT = 2147483647;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// v = 10 v + d, rounded to a double after every digit. While v stays an
+// integer below 2^53 the extended product and its rounding are exact, so an
+// integer holds it; past that the extended arithmetic takes over.
+void add_digit(RealScan* s, char c) {
+  const std::uint32_t d = static_cast<std::uint32_t>(c - '0');
+  if (!s->big) {
+    s->exact = s->exact * 10 + d;
+    if (s->exact >= EXACT_LIMIT) {
+      s->big = true;
+      s->mantissa = static_cast<double>(s->exact);
+    }
+  } else {
+    s->mantissa = static_cast<double>(10.0L * static_cast<long double>(s->mantissa) +
+                                      static_cast<long double>(d));
+  }
+}
+
+ScanStep fail(RealScan* s, int status) {
+  s->status = status;
+  return ScanStep::Failed;
+}
+
+// The character after the value must be a separator.
+ScanStep finish(RealScan* s, char c) {
+  return is_separator(c) ? ScanStep::Done : fail(s, 22639);
+}
+
+// A character that is not part of the mantissa.
+ScanStep end_mantissa(RealScan* s, char c) {
+  if (!s->any_digit || s->long_run) return fail(s, 22640);
+  if (c == 'E' || c == 'D' || c == 'e' || c == 'd') {
+    s->state = EXPONENT;
+    return ScanStep::More;
+  }
+  if (c == '+' || c == '-') {
+    s->exponent_negative = c == '-';
+    s->state = EXPONENT_SIGN;
+    return ScanStep::More;
+  }
+  return finish(s, c);
+}
+
+ScanStep mantissa_digit(RealScan* s, char c) {
+  if (s->digit_run && s->allow_repeat) {
+    const std::int64_t r = static_cast<std::int64_t>(s->repeat) * 10 + (c - '0');
+    s->repeat = r > REPEAT_LIMIT ? REPEAT_LIMIT : static_cast<std::int32_t>(r);
+  }
+  if (++s->chars > MANTISSA_LIMIT) {
+    // A long run of digits may still turn out to be a repeat count.
+    if (s->digit_run && s->allow_repeat) {
+      s->long_run = true;
+      return ScanStep::More;
+    }
+    return fail(s, 22640);
+  }
+  s->any_digit = true;
+  add_digit(s, c);
+  if (s->state == FRACTION) ++s->fraction_digits;
+  return ScanStep::More;
+}
+
+void exponent_digit(RealScan* s, char c) {
+  const std::int32_t e = s->exponent * 10 + (c - '0');
+  s->exponent = e > EXPONENT_LIMIT ? EXPONENT_LIMIT : e;
+}
+
+}  // namespace
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+
+void scan_start(RealScan* scan, bool allow_repeat) {
+  *scan = RealScan{};
+  scan->state = START;
+  scan->allow_repeat = allow_repeat;
+  scan->digit_run = true;
+}
+
+ScanStep scan_step(RealScan* s, char c) {
+  switch (s->state) {
+    case START:
+      if (c == '+' || c == '-') {
+        s->negative = c == '-';
+        s->digit_run = false;
+        ++s->chars;
+        s->state = AFTER_SIGN;
+        return ScanStep::More;
+      }
+      if (is_digit(c)) {
+        s->state = INTEGER;
+        return mantissa_digit(s, c);
+      }
+      if (c == '.') {
+        s->digit_run = false;
+        s->state = FRACTION;
+        return ScanStep::More;
+      }
+      return fail(s, 22640);
+    case AFTER_SIGN:
+    case INTEGER:
+      if (is_digit(c)) {
+        s->state = INTEGER;
+        return mantissa_digit(s, c);
+      }
+      if (c == '*' && s->digit_run && s->allow_repeat && s->state == INTEGER)
+        return ScanStep::Repeat;
+      s->digit_run = false;
+      if (c == '.') {
+        if (s->long_run) return fail(s, 22640);
+        s->state = FRACTION;
+        return ScanStep::More;
+      }
+      return end_mantissa(s, c);
+    case FRACTION:
+      if (is_digit(c)) return mantissa_digit(s, c);
+      return end_mantissa(s, c);
+    case EXPONENT:
+      if (c == '+' || c == '-') {
+        s->exponent_negative = c == '-';
+        s->state = EXPONENT_SIGN;
+        return ScanStep::More;
+      }
+      [[fallthrough]];
+    case EXPONENT_SIGN:
+    case EXPONENT_DIGITS:
+      if (is_digit(c)) {
+        s->state = EXPONENT_DIGITS;
+        exponent_digit(s, c);
+        return ScanStep::More;
+      }
+      return finish(s, c);
+    default:
+      return fail(s, 22640);
+  }
+}
+
+namespace {
+
+double scale(double v, bool negative, std::int32_t p) {
+  if (negative) v = -v;
+  // A zero mantissa stays zero whatever the exponent (0 x infinity would
+  // otherwise turn it into a not-a-number).
+  if (v == 0.0 || p == 0) return v;
+  if (p > 0) return static_cast<double>(static_cast<long double>(v) / power_of_ten(p));
+  return static_cast<double>(static_cast<long double>(v) * power_of_ten(-p));
+}
+
+}  // namespace
+
+double scan_value(const RealScan* s) {
+  const double v = s->big ? s->mantissa : static_cast<double>(s->exact);
+  const std::int32_t exponent = s->exponent_negative ? -s->exponent : s->exponent;
+  return scale(v, s->negative, s->fraction_digits - exponent);
+}
+
+double convert_real(const char* digits, std::int32_t count, bool negative, std::int32_t p) {
+  double v = 0.0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    v = static_cast<double>(10.0L * static_cast<long double>(v) +
+                            static_cast<long double>(digits[i] - '0'));
+  }
+  return scale(v, negative, p);
+}
+
+}  // namespace valkaron::edit
