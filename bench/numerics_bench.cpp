@@ -1,0 +1,90 @@
+// Timings of the target function, its derivatives, the polynomial
+// procedures and the six root finders on the inputs of the root stages: the
+// tip interval of each stage and its midpoint as the guess.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "finders/finders.h"
+#include "model/model.h"
+
+namespace {
+
+using namespace valkaron;
+
+struct Stage {
+  double low, high;
+  double guess() const { return (low + high) / 2; }
+};
+
+constexpr Stage stages[7] = {{-3.5, -2.5},   {-2.0, -1.6135}, {-1.6135, -1.3}, {-1.5, -1.0},
+                             {0.0, 2.0},     {2.5, 3.1415},   {3.1415, 4.0}};
+
+const Stage& StageOf(const benchmark::State& state) { return stages[state.range(0) - 1]; }
+
+template <double (*F)(double)>
+void OneArgument(benchmark::State& state, double x) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(F(x));
+  }
+}
+
+void BM_LEXF(benchmark::State& state) { OneArgument<LEXF>(state, 1.5); }
+void BM_LEXFPRIME(benchmark::State& state) { OneArgument<LEXFPRIME>(state, 1.5); }
+void BM_LEXFDOUBLEPRIME(benchmark::State& state) { OneArgument<LEXFDOUBLEPRIME>(state, 1.5); }
+BENCHMARK(BM_LEXF);
+BENCHMARK(BM_LEXFPRIME);
+BENCHMARK(BM_LEXFDOUBLEPRIME);
+
+// Newton's method and bisection run in every stage.
+void BM_NEWTONSMETHOD(benchmark::State& state) { OneArgument<NEWTONSMETHOD>(state, StageOf(state).guess()); }
+BENCHMARK(BM_NEWTONSMETHOD)->DenseRange(1, 7);
+
+void BM_BISECTIONMETHOD(benchmark::State& state) {
+  const Stage& s = StageOf(state);
+  std::int32_t maxits = 1000;
+  double low = s.low, high = s.high;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(maxits);
+    benchmark::DoNotOptimize(low);
+    benchmark::DoNotOptimize(high);
+    benchmark::DoNotOptimize(BISECTIONMETHOD(maxits, low, high));
+  }
+}
+BENCHMARK(BM_BISECTIONMETHOD)->DenseRange(1, 7);
+
+// The third method of each stage.
+void BM_HOUSEHOLDERS(benchmark::State& state) { OneArgument<HOUSEHOLDERS>(state, stages[0].guess()); }
+void BM_POLY1(benchmark::State& state) { OneArgument<POLY1>(state, stages[1].guess()); }
+void BM_SCHRODERS(benchmark::State& state) { OneArgument<SCHRODERS>(state, stages[2].guess()); }
+void BM_HALLEYSMETHOD(benchmark::State& state) { OneArgument<HALLEYSMETHOD>(state, stages[3].guess()); }
+void BM_SECANTMETHOD(benchmark::State& state) {
+  std::int32_t maxits = 1000;
+  double low = stages[4].low, high = stages[4].high;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(maxits);
+    benchmark::DoNotOptimize(low);
+    benchmark::DoNotOptimize(high);
+    benchmark::DoNotOptimize(SECANTMETHOD(maxits, low, high));
+  }
+}
+void BM_POLY5(benchmark::State& state) { OneArgument<POLY5>(state, stages[5].guess()); }
+void BM_POLY4(benchmark::State& state) { OneArgument<POLY4>(state, stages[6].guess()); }
+BENCHMARK(BM_HOUSEHOLDERS);
+BENCHMARK(BM_POLY1);
+BENCHMARK(BM_SCHRODERS);
+BENCHMARK(BM_HALLEYSMETHOD);
+BENCHMARK(BM_SECANTMETHOD);
+BENCHMARK(BM_POLY5);
+BENCHMARK(BM_POLY4);
+
+// The slow paths: some 19,000 passes of POLY5, a few hundred Halley steps.
+void BM_POLY5_slow(benchmark::State& state) { OneArgument<POLY5>(state, 10.0); }
+void BM_HALLEYSMETHOD_slow(benchmark::State& state) { OneArgument<HALLEYSMETHOD>(state, 27.0); }
+BENCHMARK(BM_POLY5_slow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HALLEYSMETHOD_slow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

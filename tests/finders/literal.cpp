@@ -1,0 +1,144 @@
+// Literal transcriptions of the finders for comparison in the tests.
+#include "tests/finders/literal.h"
+
+#include <cmath>
+
+#include "model/model.h"
+
+namespace valkaron::literal {
+
+namespace {
+using ext = long double;
+
+bool less_or_nan(ext a, ext b) { return a < b || std::isnan(a) || std::isnan(b); }
+bool zero_or_nan(double v) { return v == 0 || std::isnan(v); }
+double exp_d(double a) { return static_cast<double>(std::exp(static_cast<ext>(a))); }
+
+template <typename Update>
+Outcome newton_like(double X0, bool second, Update update) {
+  std::int32_t COUNTER = 0;
+  const std::int32_t MAXITS = 1000;
+  double XN[3] = {X0, 0, 0};
+  long updates = 0;
+  double FX = LEXF(XN[0]);
+  double FPRIMEX = LEXFPRIME(XN[0]);
+  double FDPRIMEX = second ? LEXFDOUBLEPRIME(XN[0]) : 1.0;
+  if (!(zero_or_nan(FX) || zero_or_nan(FPRIMEX) || zero_or_nan(FDPRIMEX))) {
+    for (;;) {
+      FX = LEXF(XN[0]);
+      FPRIMEX = LEXFPRIME(XN[0]);
+      if (second) FDPRIMEX = LEXFDOUBLEPRIME(XN[0]);
+      XN[1] = XN[0];
+      XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
+      ++updates;
+      const bool t1 = COUNTER > MAXITS;
+      const bool t2 = less_or_nan(std::fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), 1e-16);
+      const bool t3 = less_or_nan(std::fabs(static_cast<ext>(LEXF(XN[0]))), 1e-16);
+      if (t1 || t2 || t3) break;
+      COUNTER = COUNTER + 1;
+    }
+  }
+  return {XN[0], updates};
+}
+}  // namespace
+
+Outcome newton(double X0) {
+  return newton_like(X0, false, [](double x, double FX, double FPRIMEX, double) {
+    return static_cast<double>(static_cast<ext>(x) - static_cast<ext>(FX) / static_cast<ext>(FPRIMEX));
+  });
+}
+
+Outcome householder(double X0) {
+  return newton_like(X0, true, [](double x, double FX, double FPRIMEX, double FDPRIMEX) {
+    const ext q = static_cast<ext>(FX) / static_cast<ext>(FPRIMEX);
+    const ext t = (static_cast<ext>(FX) * static_cast<ext>(FDPRIMEX)) / 2;
+    const ext s = static_cast<ext>(FPRIMEX) * static_cast<ext>(FPRIMEX);
+    const ext u = t * s + 1;
+    return static_cast<double>(static_cast<ext>(x) - q * u);
+  });
+}
+
+Outcome schroder(double X0) {
+  return newton_like(X0, true, [](double x, double FX, double FPRIMEX, double FDPRIMEX) {
+    const ext n = static_cast<ext>(FX) * static_cast<ext>(FPRIMEX);
+    const ext d = static_cast<ext>(FPRIMEX) * static_cast<ext>(FPRIMEX) -
+                  static_cast<ext>(FX) * static_cast<ext>(FDPRIMEX);
+    return static_cast<double>(static_cast<ext>(x) - n / d);
+  });
+}
+
+Outcome bisection(std::int32_t MAXITS, double X0, double X1) {
+  std::int32_t COUNTER = 1;
+  double XN[3] = {X0, X1, 0};
+  long updates = 0;
+  const double twice_tolerance = 2.0 * static_cast<double>(1e-16f);
+  for (;;) {
+    XN[2] = static_cast<double>((static_cast<ext>(XN[0]) + static_cast<ext>(XN[1])) / 2);
+    ++updates;
+    if (static_cast<ext>(LEXF(XN[2])) * static_cast<ext>(LEXF(XN[0])) < 0) {
+      XN[1] = XN[2];
+    } else {
+      XN[0] = XN[2];
+    }
+    const bool t1 = COUNTER > MAXITS;
+    const bool t2 = less_or_nan(std::fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), twice_tolerance);
+    const bool t3 = zero_or_nan(LEXF(XN[2]));
+    if (t1 || t2 || t3) break;
+    COUNTER = COUNTER + 1;
+  }
+  return {XN[2], updates};
+}
+
+Outcome secant(std::int32_t MAXITS, double X0, double X1) {
+  std::int32_t COUNTER = 1;
+  double XN[3] = {X0, X1, 0};
+  long updates = 0;
+  const double tolerance = static_cast<double>(1e-4f);
+  if (less_or_nan(std::fabs(static_cast<ext>(LEXF(XN[0]))), std::fabs(static_cast<ext>(LEXF(XN[1]))))) {
+    const double TEMPX = XN[0];
+    XN[0] = XN[1];
+    XN[1] = TEMPX;
+  }
+  for (;;) {
+    const ext t = static_cast<ext>(LEXF(XN[1])) * (static_cast<ext>(XN[0]) - static_cast<ext>(XN[1]));
+    const ext f0 = LEXF(XN[0]);
+    const ext f1 = LEXF(XN[1]);
+    const ext d = f0 - f1;
+    XN[2] = static_cast<double>(static_cast<ext>(XN[1]) - t / d);
+    ++updates;
+    XN[0] = XN[1];
+    XN[1] = XN[2];
+    const bool t1 = COUNTER > MAXITS;
+    const bool t2 = less_or_nan(std::fabs(static_cast<ext>(LEXF(XN[2]))), tolerance);
+    if (t1 || t2) break;
+    COUNTER = COUNTER + 1;
+  }
+  return {XN[2], updates};
+}
+
+Outcome halley(double X) {
+  std::int32_t COUNTER = 0;
+  const std::int32_t MAXITS = 100000;
+  const double tolerance = static_cast<double>(1e-15f);
+  double XN[2] = {X, 0};
+  long updates = 0;
+  for (;;) {
+    const ext x = XN[0];
+    const double F = static_cast<double>(static_cast<ext>(exp_d(static_cast<double>(-(x * x)))) * 5 - 1);
+    const double FP1 = static_cast<double>(-((x * 10) * static_cast<ext>(exp_d(static_cast<double>(-(x * x))))));
+    const double FP2 =
+        static_cast<double>(((x * x) * 20 - 10) * static_cast<ext>(exp_d(static_cast<double>(-(x * x)))));
+    const ext n = (static_cast<ext>(F) * 2) * static_cast<ext>(FP1);
+    const ext d = (static_cast<ext>(FP1) * static_cast<ext>(FP1)) * 2 - static_cast<ext>(F) * static_cast<ext>(FP2);
+    XN[1] = static_cast<double>(x - n / d);
+    ++updates;
+    const bool t1 = COUNTER > MAXITS;
+    const bool t2 = less_or_nan(std::fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), tolerance);
+    if (t1 || t2) break;
+    COUNTER = COUNTER + 1;
+    XN[0] = XN[1];
+  }
+  return {XN[1], updates};
+}
+
+}  // namespace valkaron::literal

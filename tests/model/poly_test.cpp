@@ -1,0 +1,111 @@
+// The polynomial fixed-point procedures: values, end values of the slow
+// iterations, the band of starts that stop after one pass, and NaN results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "tests/model/decimal.h"
+
+namespace valkaron {
+namespace {
+
+using testing::MatchesDecimal;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct PolyCase {
+  const char* name;
+  double (*procedure)(double);
+  double start;
+  std::string result;  // "nan" for a NaN result
+};
+
+void PrintTo(const PolyCase& c, std::ostream* os) { *os << c.name << "(" << c.start << ")"; }
+
+class PolyValues : public ::testing::TestWithParam<PolyCase> {};
+
+TEST_P(PolyValues, Result) {
+  const PolyCase& c = GetParam();
+  const double r = c.procedure(c.start);
+  if (c.result == "nan") {
+    EXPECT_TRUE(std::isnan(r)) << r;
+  } else if (c.result == "inf") {
+    EXPECT_EQ(r, inf);
+  } else {
+    EXPECT_TRUE(MatchesDecimal(r, c.result));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poly1, PolyValues,
+    ::testing::ValuesIn(std::vector<PolyCase>{
+        {"POLY1", POLY1, -1.8, "-1.814899626"},
+        {"POLY1", POLY1, -2.0, "-2.057902863"},
+        {"POLY1", POLY1, -1.62, "-1.620019838"},
+        {"POLY1", POLY1, 0.0, "-1.089409589"},
+        {"POLY1", POLY1, -1.613646595, "-1.613646622"},
+        {"POLY1", POLY1, 1e52, "inf"},
+        {"POLY1", POLY1, -1e52, "inf"},
+        {"POLY1", POLY1, inf, "nan"},
+        {"POLY1", POLY1, -inf, "nan"},
+        {"POLY1", POLY1, nan, "nan"},
+    }));
+
+INSTANTIATE_TEST_SUITE_P(
+    Poly4, PolyValues,
+    ::testing::ValuesIn(std::vector<PolyCase>{
+        {"POLY4", POLY4, 3.2, "3.1416083"},
+        {"POLY4", POLY4, 3.3, "3.1416083"},
+        {"POLY4", POLY4, 3.35, "3.1416083"},
+        {"POLY4", POLY4, 3.141792060, "3.1416083"},
+        {"POLY4", POLY4, 3.1416, "3.141599994"},
+        {"POLY4", POLY4, 3.0, "nan"},
+        {"POLY4", POLY4, 2.5, "nan"},
+        {"POLY4", POLY4, 3.4, "nan"},
+        {"POLY4", POLY4, 4.0, "nan"},
+        {"POLY4", POLY4, -20.0, "nan"},
+        {"POLY4", POLY4, nan, "nan"},
+    }));
+
+INSTANTIATE_TEST_SUITE_P(
+    Poly5, PolyValues,
+    ::testing::ValuesIn(std::vector<PolyCase>{
+        {"POLY5", POLY5, 3.2, "3.1417430"},
+        {"POLY5", POLY5, 10.0, "3.1417430"},
+        {"POLY5", POLY5, 50.0, "3.1417430"},
+        {"POLY5", POLY5, -20.0, "3.1417430"},
+        {"POLY5", POLY5, 3.0, "nan"},
+        {"POLY5", POLY5, 2.5, "nan"},
+        {"POLY5", POLY5, 0.0, "nan"},
+        {"POLY5", POLY5, -5.0, "nan"},
+        {"POLY5", POLY5, 3.141300595, "nan"},
+        {"POLY5", POLY5, 55.0, "nan"},
+        {"POLY5", POLY5, -60.0, "nan"},
+        {"POLY5", POLY5, nan, "nan"},
+    }));
+
+// Starts in the band just below the slow end value move by at most 1e-8 in
+// the first pass, and that first value is the result.
+TEST(PolyBand, FirstPassEndsTheIteration) {
+  struct {
+    const char* name;
+    double (*procedure)(double);
+    double low, high;
+  } const bands[] = {{"POLY4", POLY4, 3.1415, 3.1416}, {"POLY5", POLY5, 3.1414, 3.1417}};
+  for (const auto& b : bands) {
+    for (int i = 0; i <= 20; ++i) {
+      const double x = b.low + (b.high - b.low) * i / 20;
+      const double r = b.procedure(x);
+      EXPECT_LE(std::fabs(r - x), 1e-8) << b.name << "(" << x << ") = " << r;
+      EXPECT_NE(r, x) << b.name << "(" << x << ")";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace valkaron
