@@ -70,13 +70,14 @@ TEST(TerminalRun, PromptsShowBeforeTheAnswerAndThePauseWaitsForEnter) {
 // Commas, a value on the next line, a blank line, values past the last one
 // needed, a reversed interval, a repeat count, a slash that keeps the
 // guess, exponent letters, and stage 5 asked twice: the tip interval 0..2
-// sends the secant method to the negative root.
+// sends the secant method to the negative root. The accepted roots are
+// those of the plain run, and so is the file.
 TEST(VariedInput, ReadsEveryFormAndRepeatsTheRejectedStage) {
   Sandbox sandbox;
   const RunResult run = run_piped(sandbox, read_data("varied_run.in"));
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(run.output, read_data("varied_run.out"));
-  EXPECT_EQ(read_file(sandbox.coords_file()), read_data("varied_run_coords.dat"));
+  EXPECT_EQ(read_file(sandbox.coords_file()), read_data("full_run_coords.dat"));
 }
 
 TEST(VariedInput, RepeatedStageShowsItsHeadingOnceAndItsTipEachPass) {
