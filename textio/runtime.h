@@ -39,6 +39,7 @@ struct Unit {
   std::int32_t fill;  // output: bytes not yet handed over; input: bytes read
   std::int32_t position;  // input: next byte to take
   bool end_of_line_seen;
+  bool drop_lf;  // input: the record ended at a CR; an LF next belongs to it
   std::int32_t record_number;
 };
 
@@ -65,5 +66,41 @@ int close_all_units();
 // Global flag: an input statement ran on an interactive console input unit
 // since the last record start on a console unit.
 extern bool console_input_seen;
+
+// The active statement. One at a time; its first failure sticks and every
+// item call after a failure does nothing.
+enum class StatementKind : std::uint8_t { None, Output, Input };
+
+struct Statement {
+  StatementKind kind;    // None when no statement is active
+  std::int32_t nested;   // statements begun while this one was active
+  int status;
+  Unit* unit;            // null when the statement failed before finding it
+  const FixedLayout* layout;  // output: null for free format
+  std::int32_t field;         // output: next field of the layout
+  std::int32_t pending_skip;  // output: skipped columns not yet written
+  char current;               // input: the character under examination
+  std::int32_t repeat_count;  // input: items still to take from a repeat
+  bool repeat_null;           // input: the repeated field was empty
+  double saved_value;         // input: the repeated value
+};
+
+extern Statement statement;
+
+// Starts a statement on a unit: the checks and lookup that output and input
+// share (115, 114, 16520, 138). Returns the status; on success
+// statement.unit is the unit.
+int begin_statement(std::int32_t number, StatementKind kind);
+// Ends the active statement (or one nested failure) and returns its status.
+int end_statement();
+// Records a failure of the active statement: the first one sticks, and its
+// unit is kept for the failure report. column is where a conversion failed.
+int fail(int status, std::int32_t column = 0);
+
+// Hands the buffered output of a unit to the system, positioning a file
+// first. Returns 0, 16505 or 18556.
+int flush_unit(Unit* unit);
+// Places bytes in a unit's output buffer, handing it over when it is full.
+int put_bytes(Unit* unit, const char* bytes, std::int32_t count);
 
 }  // namespace valkaron::rt

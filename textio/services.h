@@ -29,6 +29,7 @@ enum class Disposition : std::uint8_t {
   OpenAlways,    // open if present, else create
   OpenExisting,  // fail with ERR_FILE_NOT_FOUND when missing
   CreateNew,     // fail with ERR_FILE_EXISTS when present
+  CreateAlways,  // create, or open and empty an existing file (once it is held)
 };
 
 // The standard handle, or INVALID_HANDLE when there is none.

@@ -1,0 +1,327 @@
+// System services on POSIX: standard descriptors, reads with CR LF line ends,
+// complete writes, positioning, and files opened without sharing through an
+// exclusive flock. Program file names in Windows form are mapped here and
+// nowhere else: "c:\temp\..." lands in the temporary directory ($TMPDIR,
+// else /tmp), other names lose their drive letter and get forward slashes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "textio/services.h"
+
+namespace valkaron::sys {
+
+namespace {
+
+constexpr std::int32_t PATH_CAPACITY = 4096;
+constexpr int TRACKED_DESCRIPTORS = 1024;
+
+// Per-descriptor read state: bare LF becomes CR LF, and a CR LF that is
+// already there stays as it is, even when a read ends between the two.
+struct ReadState {
+  bool last_was_cr;
+  bool lf_pending;  // the LF of an expanded line end did not fit the last read
+  bool binary;      // opened by open_read: bytes pass unchanged
+};
+ReadState read_states[TRACKED_DESCRIPTORS];
+
+// A write to a closed pipe must fail with EPIPE rather than kill the
+// process, so that it reaches the failure report.
+void ignore_sigpipe() {
+  static const bool ignored = [] {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGPIPE, &action, nullptr) == 0;
+  }();
+  (void)ignored;
+}
+
+ReadState* state_of(Handle h) {
+  if (h < 0 || h >= TRACKED_DESCRIPTORS) return nullptr;
+  return &read_states[h];
+}
+
+bool equal_ignoring_case(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+const char* temporary_directory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && dir[0] != '\0' ? dir : "/tmp";
+}
+
+// Maps a program file name onto this system. False when it does not fit.
+bool map_path(const char* name, char* out, std::size_t capacity) {
+  std::size_t used = 0;
+  auto put = [&](const char* text, std::size_t n) {
+    if (used + n >= capacity) return false;
+    std::memcpy(out + used, text, n);
+    used += n;
+    return true;
+  };
+  const bool drive = ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) &&
+                     name[1] == ':';
+  const char* rest = drive ? name + 2 : name;
+  if (drive && (rest[0] == '\\' || rest[0] == '/') && equal_ignoring_case(rest + 1, "temp", 4) &&
+      (rest[5] == '\0' || rest[5] == '\\' || rest[5] == '/')) {
+    const char* dir = temporary_directory();
+    if (!put(dir, std::strlen(dir))) return false;
+    rest += 5;
+  }
+  for (; *rest != '\0'; ++rest) {
+    const char c = *rest == '\\' ? '/' : *rest;
+    if (!put(&c, 1)) return false;
+  }
+  out[used] = '\0';
+  return true;
+}
+
+// The Windows number of a failed opening or creation.
+std::int32_t windows_error(int error, const char* path, bool missing_is_file) {
+  switch (error) {
+    case ENOENT: {
+      if (!missing_is_file) return ERR_PATH_NOT_FOUND;
+      // The file is missing when its folder exists; else the folder is.
+      char folder[PATH_CAPACITY];
+      std::strncpy(folder, path, sizeof folder - 1);
+      folder[sizeof folder - 1] = '\0';
+      char* slash = std::strrchr(folder, '/');
+      if (slash == nullptr) return ERR_FILE_NOT_FOUND;
+      if (slash == folder) slash[1] = '\0'; else *slash = '\0';
+      struct stat st {};
+      return stat(folder, &st) == 0 && S_ISDIR(st.st_mode) ? ERR_FILE_NOT_FOUND
+                                                           : ERR_PATH_NOT_FOUND;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return ERR_PATH_NOT_FOUND;
+    case EEXIST:
+      return ERR_FILE_EXISTS;
+    case EMFILE:
+    case ENFILE:
+      return ERR_NO_MORE_FILES;
+    case EROFS:
+      return ERR_WRITE_PROTECT;
+    case EWOULDBLOCK:
+      return ERR_SHARING_VIOLATION;
+    default:  // EACCES, EPERM, EISDIR and the rest
+      return ERR_ACCESS_DENIED;
+  }
+}
+
+void reset_state(int fd, bool binary) {
+  if (ReadState* s = state_of(fd)) *s = ReadState{false, false, binary};
+}
+
+bool raw_read(Handle h, char* buffer, std::size_t max, std::size_t* got) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(h), buffer, max);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (errno != EINTR) return false;
+  }
+}
+
+// Reads at most max bytes, turning every LF that does not follow a CR into
+// CR LF. Each raw byte takes at most two places, so at most half of the
+// room is asked for; a single free place may leave the LF pending.
+bool read_lines(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
+  *got = 0;
+  if (max <= 0) return true;
+  ReadState* state = state_of(h);
+  if (state == nullptr || state->binary) {
+    std::size_t n = 0;
+    if (!raw_read(h, buffer, static_cast<std::size_t>(max), &n)) return false;
+    *got = static_cast<std::int32_t>(n);
+    return true;
+  }
+  std::int32_t used = 0;
+  if (state->lf_pending) {
+    buffer[used++] = '\n';
+    state->lf_pending = false;
+    state->last_was_cr = false;
+    if (used == max) {
+      *got = used;
+      return true;
+    }
+  }
+  const std::int32_t room = max - used;
+  const std::size_t ask = static_cast<std::size_t>(room >= 2 ? room / 2 : 1);
+  char raw[4096];
+  const std::size_t limit = ask < sizeof raw ? ask : sizeof raw;
+  std::size_t n = 0;
+  // A pending LF already delivered something: do not block for more.
+  if (used == 0 && !raw_read(h, raw, limit, &n)) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = raw[i];
+    if (c == '\n' && !state->last_was_cr) {
+      buffer[used++] = '\r';
+      if (used == max) {
+        state->lf_pending = true;
+        state->last_was_cr = true;
+        break;
+      }
+    }
+    buffer[used++] = c;
+    state->last_was_cr = c == '\r';
+  }
+  *got = used;
+  return true;
+}
+
+}  // namespace
+
+Handle std_handle(StdStream which) {
+  ignore_sigpipe();
+  const int fd = which == StdStream::Input ? STDIN_FILENO : STDOUT_FILENO;
+  return fcntl(fd, F_GETFD) == -1 ? INVALID_HANDLE : static_cast<Handle>(fd);
+}
+
+bool is_char_device(Handle h) {
+  struct stat st {};
+  return fstat(static_cast<int>(h), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool is_console(Handle h) { return isatty(static_cast<int>(h)) == 1; }
+
+bool read_console(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
+  return read_lines(h, buffer, max, got);
+}
+
+bool read_file(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
+  return read_lines(h, buffer, max, got);
+}
+
+bool write(Handle h, const char* bytes, std::int32_t count) {
+  ignore_sigpipe();
+  std::size_t done = 0;
+  const std::size_t total = count > 0 ? static_cast<std::size_t>(count) : 0;
+  while (done < total) {
+    const ssize_t n = ::write(static_cast<int>(h), bytes + done, total - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool seek(Handle h, std::int64_t offset) {
+  return lseek(static_cast<int>(h), static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+}
+
+void delete_file(const char* name) {
+  char path[PATH_CAPACITY];
+  if (!map_path(name, path, sizeof path)) return;
+  // A file that another running instance holds keeps its lock: leave it.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return;
+    }
+    (void)unlink(path);
+    ::close(fd);
+    return;
+  }
+  if (errno != ENOENT) (void)unlink(path);
+}
+
+std::int32_t create_open(const char* name, Disposition disposition, Handle* out) {
+  ignore_sigpipe();
+  *out = INVALID_HANDLE;
+  char path[PATH_CAPACITY];
+  if (!map_path(name, path, sizeof path)) return ERR_PATH_NOT_FOUND;
+  int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+  switch (disposition) {
+    case Disposition::OpenAlways:
+    case Disposition::CreateAlways:
+      flags |= O_CREAT;
+      break;
+    case Disposition::CreateNew:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case Disposition::OpenExisting:
+      break;
+  }
+  const int fd = open(path, flags, 0666);
+  if (fd < 0) return windows_error(errno, path, disposition == Disposition::OpenExisting);
+  // No sharing: another process holding the lock is a sharing violation.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? ERR_SHARING_VIOLATION : windows_error(error, path, false);
+  }
+  // Emptied only once the lock is ours, never under another holder.
+  if (disposition == Disposition::CreateAlways) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return windows_error(error, path, false);
+    }
+  }
+  reset_state(fd, false);
+  *out = static_cast<Handle>(fd);
+  return 0;
+}
+
+std::int32_t open_read(const char* name, Handle* out) {
+  *out = INVALID_HANDLE;
+  char path[PATH_CAPACITY];
+  if (!map_path(name, path, sizeof path)) return ERR_PATH_NOT_FOUND;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return windows_error(errno, path, true);
+  reset_state(fd, true);
+  *out = static_cast<Handle>(fd);
+  return 0;
+}
+
+std::int64_t file_size(Handle h) {
+  struct stat st {};
+  if (fstat(static_cast<int>(h), &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool close(Handle h) {
+  reset_state(static_cast<int>(h), false);
+  // On Linux the descriptor is gone even when close reports EINTR.
+  return ::close(static_cast<int>(h)) == 0 || errno == EINTR;
+}
+
+std::int32_t path_list(char* buffer, std::int32_t capacity) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr || capacity <= 0) return 0;
+  const std::size_t length = std::strlen(path);
+  if (length + 1 > static_cast<std::size_t>(capacity)) return 0;
+  for (std::size_t i = 0; i < length; ++i) buffer[i] = path[i] == ':' ? ';' : path[i];
+  buffer[length] = '\0';
+  return static_cast<std::int32_t>(length);
+}
+
+void exit_process(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+}  // namespace valkaron::sys
