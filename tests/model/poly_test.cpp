@@ -107,5 +107,21 @@ TEST(PolyBand, FirstPassEndsTheIteration) {
   }
 }
 
+// The iterations have no pass limit; from any start they end, either at the
+// slow end value near 3.1416, in the band just below it, or with NaN.
+TEST(PolySweep, EveryStartEnds) {
+  struct {
+    const char* name;
+    double (*procedure)(double);
+  } const procedures[] = {{"POLY4", POLY4}, {"POLY5", POLY5}};
+  for (const auto& p : procedures) {
+    for (int i = 0; i <= 60; ++i) {
+      const double x = -70.0 + 140.0 * i / 60;
+      const double r = p.procedure(x);
+      EXPECT_TRUE(std::isnan(r) || std::fabs(r - 3.1416) < 2e-4) << p.name << "(" << x << ") = " << r;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valkaron
