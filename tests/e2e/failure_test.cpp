@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/error_text.h"
@@ -50,6 +51,8 @@ struct InputFailure {
   std::size_t occurrence;   // ...and which of its occurrences
   int number_shown;
 };
+
+void PrintTo(const InputFailure& c, std::ostream* os) { *os << c.what; }
 
 class FailingInput : public ::testing::TestWithParam<InputFailure> {};
 

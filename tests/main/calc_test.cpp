@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 
 #include "main/main.h"
 
@@ -100,6 +101,8 @@ struct SetCase {
   double X0;
   double X1;
 };
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << "set " << c.I; }
 
 class CalcOnStageRoots : public ::testing::TestWithParam<SetCase> {};
 
