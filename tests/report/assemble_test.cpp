@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,11 @@ const EscapeCase ESCAPE_CASES[] = {
     {"%%", Assembly::BadEscape, nullptr},
     {"%\x15", Assembly::BadEscape, nullptr},
 };
+
+// Names the case in test listings.
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.message));
+}
 
 class Escapes : public testing::TestWithParam<EscapeCase> {};
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,9 @@ ChildResult run_child(const ChildSetup& setup, const std::function<void()>& body
     return {"", -1};
   close(in[1]);
 
+  // Output the test program has buffered must not reach the child's output
+  // when the child flushes its streams at exit.
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return {"", -1};
   if (pid == 0) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/report/child.h"
@@ -45,6 +46,7 @@ class PausedChild : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(pipe(in_), 0);
     ASSERT_EQ(pipe(out_), 0);
+    std::fflush(nullptr);  // nothing buffered here may reach the child's output
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {

@@ -2,6 +2,7 @@
 // fixed texts, on well-formed, truncated and hostile images.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ const HeaderCase HEADER_CASES[] = {
     {"empty file", "", false},
     {"leading blank", " #msgrt 3.00", false},
 };
+
+// Names the case in test listings.
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.what; }
 
 class Header : public testing::TestWithParam<HeaderCase> {};
 

@@ -3,6 +3,7 @@
 // exit status 4.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/report/child.h"
@@ -39,6 +40,9 @@ std::vector<HostileCase> hostile_cases() {
            rep('z', 44) + "\r\n" + rep('z', 13)},
   };
 }
+
+// Names the case in test listings.
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
 
 class HostileFile : public ReportProcess, public testing::WithParamInterface<HostileCase> {
  protected:

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "textio/report.h"
@@ -44,6 +45,9 @@ const BreakCase BREAK_CASES[] = {
     {"three lines", rep('a', 78) + " " + rep('b', 78) + " " + rep('c', 10),
      rep('a', 78) + CRLF + " " + rep('b', 78) + CRLF + " " + rep('c', 10)},
 };
+
+// Names the case in test listings.
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.what; }
 
 class BreakLines : public testing::TestWithParam<BreakCase> {};
 

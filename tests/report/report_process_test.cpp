@@ -3,6 +3,7 @@
 // output bytes and the exit status are checked exactly.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/report/child.h"
@@ -159,6 +160,9 @@ const Placement PLACEMENTS[] = {
     {"other name in the folder", "msgrt.txt", false, 0, "%", false},
     {"no PATH at all", "msgrt.eer", false, 0, nullptr, false},
 };
+
+// Names the case in test listings.
+void PrintTo(const Placement& c, std::ostream* os) { *os << c.what; }
 
 class FileLookup : public ReportProcess, public testing::WithParamInterface<Placement> {};
 
