@@ -7,8 +7,8 @@
 
 namespace valkaron::edit {
 
-inline constexpr std::int32_t REAL8_WIDTH = 25;  // free-format 8-byte real
-inline constexpr std::int32_t INT4_WIDTH = 12;   // free-format 4-byte integer
+inline constexpr std::int32_t REAL8_WIDTH = 25;     // free-format 8-byte real
+inline constexpr std::int32_t INT4_WIDTH = 12;      // free-format 4-byte integer
 inline constexpr std::int32_t MANTISSA_LIMIT = 30;  // sign and digits of an input mantissa
 
 // 10^n for n >= 0, by repeated squaring in extended precision: start with 10
@@ -18,12 +18,18 @@ long double power_of_ten(std::int32_t n);
 
 // The digits of a real as free format shows them.
 struct RealDigits {
-  char digits[16];       // '0'..'9'; count of them are valid
-  std::int32_t count;    // 15, or 16 when the scaled value carried into a new digit
-  std::int32_t exponent; // E: the value reads 0.d1d2... x 10^E
-  bool negative;         // a minus sign is shown
-  bool zero;             // the value counts as zero
+  char digits[16];        // '0'..'9'; count of them are valid
+  std::int32_t count;     // 15, or 16 when the scaled value carried into a new digit
+  std::int32_t exponent;  // E: the value reads 0.d1d2... x 10^E
+  bool negative;          // a minus sign is shown
+  bool zero;              // the value counts as zero
 };
+
+// Exponent estimate of a finite real: 1 for zero and for 1 <= |x| < 10,
+// trunc(log10|x| + 1) from 10 up, trunc(log10|x| - 1e-5) below 1, with the
+// logarithm in extended precision: the digits before the point, possibly
+// one too low just above a power of ten.
+std::int32_t exponent_estimate(double x);
 
 // Exponent estimate, scaling and rounding of a finite real into its digits.
 RealDigits real_digits(double x);
@@ -38,7 +44,7 @@ void format_int4(std::int32_t v, char* out);
 // a minus sign, leading zeros and the digits; or w asterisks when it does
 // not fit. The parts are kept apart so that any width can be written.
 struct IntField {
-  bool stars;            // the field is `width` asterisks
+  bool stars;  // the field is `width` asterisks
   std::int32_t blanks;
   bool negative;
   std::int32_t zeros;
@@ -56,19 +62,34 @@ enum class ScanStep : std::uint8_t {
   Failed,  // the field is bad: see status (the character is not consumed)
 };
 
+// Scanner states.
+namespace scan_state {
+enum : std::uint8_t {
+  START,          // the field's first character
+  AFTER_SIGN,     // a mantissa sign was taken
+  INTEGER,        // integer digits
+  FRACTION,       // after the point
+  EXPONENT,       // after the exponent letter
+  EXPONENT_SIGN,  // after the exponent's sign
+  EXPONENT_DIGITS,
+};
+}  // namespace scan_state
+
+inline constexpr std::uint64_t EXACT_LIMIT = 1ULL << 53;
+
 struct RealScan {
   std::uint8_t state;
-  bool allow_repeat;    // a leading run of digits may be a repeat count
-  bool digit_run;       // nothing but digits so far
-  bool long_run;        // the digit run passed the mantissa limit
+  bool allow_repeat;  // a leading run of digits may be a repeat count
+  bool digit_run;     // nothing but digits so far
+  bool long_run;      // the digit run passed the mantissa limit
   bool negative;
   bool any_digit;
   bool exponent_negative;
-  bool big;             // the mantissa passed the exact integer range
-  std::int32_t chars;   // sign and digits of the mantissa
+  bool big;            // the mantissa passed the exact integer range
+  std::int32_t chars;  // sign and digits of the mantissa
   std::int32_t fraction_digits;
   std::int32_t exponent;
-  std::int32_t repeat;  // the digit run as a count (saturating)
+  std::int32_t repeat;  // after Repeat: the count (saturating)
   std::uint64_t exact;  // the mantissa while it is an exact integer below 2^53
   double mantissa;      // the mantissa once it is not
   int status;           // 22640 or 22639 after Failed
@@ -76,7 +97,29 @@ struct RealScan {
 
 bool is_separator(char c);
 void scan_start(RealScan* scan, bool allow_repeat);
-ScanStep scan_step(RealScan* scan, char c);
+// Every character that the common digit case below does not take.
+ScanStep scan_step_general(RealScan* scan, char c);
+
+// v = 10 v + d, rounded to a double after every digit. While v stays an
+// integer below 2^53 the extended product and its rounding are exact, so an
+// integer holds it; past that the extended arithmetic takes over.
+inline ScanStep scan_step(RealScan* s, char c) {
+  const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+  if (d <= 9 && (s->state == scan_state::INTEGER || s->state == scan_state::FRACTION) &&
+      s->chars < MANTISSA_LIMIT && !s->big) {
+    s->exact = s->exact * 10 + d;
+    ++s->chars;
+    s->any_digit = true;
+    if (s->state == scan_state::FRACTION) ++s->fraction_digits;
+    if (s->exact >= EXACT_LIMIT) {
+      s->big = true;
+      s->mantissa = static_cast<double>(s->exact);
+    }
+    return ScanStep::More;
+  }
+  return scan_step_general(s, c);
+}
+
 // The value of a field that ended with Done.
 double scan_value(const RealScan* scan);
 // The conversion: digits accumulated as v = 10 v + d with v rounded to a

@@ -24,8 +24,7 @@ IntField int_field(std::int32_t v, std::int32_t width, std::int32_t min_digits) 
   for (std::int32_t i = 0; i < n; ++i) f.digits[i] = reversed[n - 1 - i];
   f.digit_count = n;
   f.zeros = min_digits > n ? min_digits - n : 0;
-  const std::int64_t needed =
-      static_cast<std::int64_t>(f.zeros) + n + (f.negative ? 1 : 0);
+  const std::int64_t needed = static_cast<std::int64_t>(f.zeros) + n + (f.negative ? 1 : 0);
   if (needed > width) {
     f.stars = true;
     return f;

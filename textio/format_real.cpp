@@ -13,30 +13,99 @@ namespace {
 
 constexpr std::uint64_t SIXTEEN_DIGITS = 1000000000000000ULL;  // 10^15
 
-// Exponent estimate: the number of digits before the point, possibly one
-// too low just above a power of ten (the digit count then shows it).
-std::int32_t estimate_exponent(double x) {
-  const long double ax = std::fabs(static_cast<long double>(x));
-  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
-  // |log10| of a finite double is below 330, so the conversions are exact.
-  if (ax >= 10.0L) return static_cast<std::int32_t>(std::trunc(std::log10(ax) + 1.0L));
-  return static_cast<std::int32_t>(
-      std::trunc(std::log10(ax) - static_cast<long double>(1.0e-5)));
+constexpr long double ESTIMATE_OFFSET = static_cast<long double>(1.0e-5);
+
+// The exponent estimate as defined: trunc(log10|x| + 1) from 10 up,
+// trunc(log10|x| - 1e-5) below 1, with the logarithm in extended precision.
+// |log10| of a finite double is below 330, so the conversions are exact.
+std::int32_t estimate_by_logarithm(long double ax) {
+  if (ax >= 10.0L) return static_cast<std::int32_t>(std::log10(ax) + 1.0L);
+  return static_cast<std::int32_t>(std::log10(ax) - ESTIMATE_OFFSET);
 }
 
-// Writes v as exactly `count` decimal digits, leading zeros included.
-void put_digits(std::uint64_t v, char* out, std::int32_t count) {
-  for (std::int32_t i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + v % 10);
-    v /= 10;
+// Powers of ten 10^m, m = -330..310, for locating a value between them.
+constexpr std::int32_t LOWEST_DECADE = -330;
+constexpr std::int32_t HIGHEST_DECADE = 310;
+struct Decades {
+  long double power[HIGHEST_DECADE - LOWEST_DECADE + 1];
+  long double offset;  // 10^1e-5: below 1 the estimate steps at 10^m x offset
+};
+
+const Decades& decades() {
+  static const Decades table = [] {
+    Decades t{};
+    for (std::int32_t m = LOWEST_DECADE; m <= HIGHEST_DECADE; ++m) {
+      t.power[m - LOWEST_DECADE] = m >= 0 ? power_of_ten(m) : 1.0L / power_of_ten(-m);
+    }
+    t.offset = std::pow(10.0L, ESTIMATE_OFFSET);
+    return t;
+  }();
+  return table;
+}
+
+// Relative distance from a step of the estimate below which the logarithm
+// decides. log10l is good to a few units of 2^-63 (relative), so away from
+// the steps by 1e-12 the logarithm lands on the same side as the exact one
+// and the table gives the very same estimate, much faster.
+constexpr long double NEAR_STEP = 1.0e-12L;
+
+}  // namespace
+
+std::int32_t exponent_estimate(double x) {
+  const long double ax = std::fabs(static_cast<long double>(x));
+  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const std::int32_t biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+  if (biased == 0) return estimate_by_logarithm(ax);  // subnormal
+  // 2^(b-1) <= ax < 2^b: the decade n with 10^n <= ax < 10^(n+1) is this
+  // floor or the next one.
+  const std::int32_t b = biased - 1022;
+  std::int32_t n = static_cast<std::int32_t>(std::floor((b - 1) * 0.30102999566398120));
+  const Decades& d = decades();
+  const long double* p = d.power - LOWEST_DECADE;
+  if (ax >= p[n + 1]) ++n;
+  if (ax >= 10.0L) {
+    if (ax < p[n] * (1.0L + NEAR_STEP) || ax > p[n + 1] * (1.0L - NEAR_STEP))
+      return estimate_by_logarithm(ax);
+    return n + 1;
   }
+  // Below 1 the estimate steps at 10^n x 10^1e-5, within [10^n, 10^(n+1)).
+  const long double step = p[n] * d.offset;
+  if (std::fabs(ax - step) <= step * NEAR_STEP) return estimate_by_logarithm(ax);
+  return ax > step ? n + 1 : n;
+}
+
+namespace {
+
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v < 10^8 as exactly 8 decimal digits, two at a time.
+void put_eight(std::uint32_t v, char* out) {
+  for (std::int32_t i = 6; i >= 0; i -= 2) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
+    std::memcpy(out + i, DIGIT_PAIRS + 2 * pair, 2);
+  }
+}
+
+// Writes v < 10^count (count 15 or 16) as exactly count decimal digits,
+// leading zeros included, in two halves of 32-bit arithmetic.
+void put_digits(std::uint64_t v, char* out, std::int32_t count) {
+  char all[16];
+  put_eight(static_cast<std::uint32_t>(v / 100000000U), all);
+  put_eight(static_cast<std::uint32_t>(v % 100000000U), all + 8);
+  std::memcpy(out, all + (16 - count), static_cast<std::size_t>(count));
 }
 
 }  // namespace
 
 RealDigits real_digits(double x) {
   RealDigits d{};
-  const std::int32_t e = estimate_exponent(x);
+  const std::int32_t e = exponent_estimate(x);
   std::int32_t k = 15 - e;
   double scaled = x;
   if (k > 307) {
@@ -125,7 +194,8 @@ void format_real8(double x, char* out) {
   *p++ = 'D';
   *p++ = exponent >= 0 ? '+' : '-';
   const std::int32_t magnitude = exponent >= 0 ? exponent : -exponent;
-  put_digits(static_cast<std::uint64_t>(magnitude), p, 3);
+  p[0] = static_cast<char>('0' + magnitude / 100);
+  std::memcpy(p + 1, DIGIT_PAIRS + 2 * (magnitude % 100), 2);
 }
 
 }  // namespace valkaron::edit

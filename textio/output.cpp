@@ -62,8 +62,8 @@ int put_char(Unit* u, char c) {
     const char ordinary[1] = {c};
     if (u->no_advance == NoAdvance::Active) {
       u->no_advance = NoAdvance::None;
-      control = rt::console_input_seen && u->console ? control_after_no_advance(c)
-                                                     : Control{ordinary, 1};
+      control =
+          rt::console_input_seen && u->console ? control_after_no_advance(c) : Control{ordinary, 1};
     } else {
       control = control_of(c);
     }

@@ -36,7 +36,7 @@ struct Unit {
   NoAdvance no_advance;
   LastOperation last_operation;
   char buffer[BUFFER_SIZE];
-  std::int32_t fill;  // output: bytes not yet handed over; input: bytes read
+  std::int32_t fill;      // output: bytes not yet handed over; input: bytes read
   std::int32_t position;  // input: next byte to take
   bool end_of_line_seen;
   bool drop_lf;  // input: the record ended at a CR; an LF next belongs to it
@@ -72,10 +72,10 @@ extern bool console_input_seen;
 enum class StatementKind : std::uint8_t { None, Output, Input };
 
 struct Statement {
-  StatementKind kind;    // None when no statement is active
-  std::int32_t nested;   // statements begun while this one was active
+  StatementKind kind;   // None when no statement is active
+  std::int32_t nested;  // statements begun while this one was active
   int status;
-  Unit* unit;            // null when the statement failed before finding it
+  Unit* unit;                 // null when the statement failed before finding it
   const FixedLayout* layout;  // output: null for free format
   std::int32_t field;         // output: next field of the layout
   std::int32_t pending_skip;  // output: skipped columns not yet written

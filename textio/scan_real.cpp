@@ -9,27 +9,18 @@ namespace valkaron::edit {
 
 namespace {
 
-enum State : std::uint8_t {
-  START,         // the field's first character
-  AFTER_SIGN,    // a mantissa sign was taken
-  INTEGER,       // integer digits
-  FRACTION,      // after the point
-  EXPONENT,      // after the exponent letter
-  EXPONENT_SIGN, // after the exponent's sign
-  EXPONENT_DIGITS,
-};
+using namespace scan_state;
 
-constexpr std::uint64_t EXACT_LIMIT = 1ULL << 53;
 // Exponents beyond this already give an infinity or zero with any mantissa
 // of at most 30 digits; larger ones are held here.
 constexpr std::int32_t EXPONENT_LIMIT = 100000;
-constexpr std::int32_t REPEAT_LIMIT = 2147483647;
+constexpr std::uint64_t REPEAT_LIMIT = 2147483647;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-// v = 10 v + d, rounded to a double after every digit. While v stays an
-// integer below 2^53 the extended product and its rounding are exact, so an
-// integer holds it; past that the extended arithmetic takes over.
+// v = 10 v + d (see scan_step in the header for the exact integer part).
 void add_digit(RealScan* s, char c) {
   const std::uint32_t d = static_cast<std::uint32_t>(c - '0');
   if (!s->big) {
@@ -70,14 +61,11 @@ ScanStep end_mantissa(RealScan* s, char c) {
 }
 
 ScanStep mantissa_digit(RealScan* s, char c) {
-  if (s->digit_run && s->allow_repeat) {
-    const std::int64_t r = static_cast<std::int64_t>(s->repeat) * 10 + (c - '0');
-    s->repeat = r > REPEAT_LIMIT ? REPEAT_LIMIT : static_cast<std::int32_t>(r);
-  }
   if (++s->chars > MANTISSA_LIMIT) {
     // A long run of digits may still turn out to be a repeat count.
     if (s->digit_run && s->allow_repeat) {
       s->long_run = true;
+      add_digit(s, c);
       return ScanStep::More;
     }
     return fail(s, 22640);
@@ -95,7 +83,9 @@ void exponent_digit(RealScan* s, char c) {
 
 }  // namespace
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
 
 void scan_start(RealScan* scan, bool allow_repeat) {
   *scan = RealScan{};
@@ -104,7 +94,7 @@ void scan_start(RealScan* scan, bool allow_repeat) {
   scan->digit_run = true;
 }
 
-ScanStep scan_step(RealScan* s, char c) {
+ScanStep scan_step_general(RealScan* s, char c) {
   switch (s->state) {
     case START:
       if (c == '+' || c == '-') {
@@ -130,8 +120,12 @@ ScanStep scan_step(RealScan* s, char c) {
         s->state = INTEGER;
         return mantissa_digit(s, c);
       }
-      if (c == '*' && s->digit_run && s->allow_repeat && s->state == INTEGER)
+      if (c == '*' && s->digit_run && s->allow_repeat && s->state == INTEGER) {
+        // The digit run as a count; a count past the limit saturates.
+        s->repeat =
+            s->big || s->exact > REPEAT_LIMIT ? REPEAT_LIMIT : static_cast<std::int32_t>(s->exact);
         return ScanStep::Repeat;
+      }
       s->digit_run = false;
       if (c == '.') {
         if (s->long_run) return fail(s, 22640);

@@ -73,8 +73,8 @@ bool map_path(const char* name, char* out, std::size_t capacity) {
     used += n;
     return true;
   };
-  const bool drive = ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) &&
-                     name[1] == ':';
+  const bool drive =
+      ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) && name[1] == ':';
   const char* rest = drive ? name + 2 : name;
   if (drive && (rest[0] == '\\' || rest[0] == '/') && equal_ignoring_case(rest + 1, "temp", 4) &&
       (rest[5] == '\0' || rest[5] == '\\' || rest[5] == '/')) {
@@ -101,7 +101,10 @@ std::int32_t windows_error(int error, const char* path, bool missing_is_file) {
       folder[sizeof folder - 1] = '\0';
       char* slash = std::strrchr(folder, '/');
       if (slash == nullptr) return ERR_FILE_NOT_FOUND;
-      if (slash == folder) slash[1] = '\0'; else *slash = '\0';
+      if (slash == folder)
+        slash[1] = '\0';
+      else
+        *slash = '\0';
       struct stat st {};
       return stat(folder, &st) == 0 && S_ISDIR(st.st_mode) ? ERR_FILE_NOT_FOUND
                                                            : ERR_PATH_NOT_FOUND;
@@ -199,7 +202,9 @@ bool is_char_device(Handle h) {
   return fstat(static_cast<int>(h), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-bool is_console(Handle h) { return isatty(static_cast<int>(h)) == 1; }
+bool is_console(Handle h) {
+  return isatty(static_cast<int>(h)) == 1;
+}
 
 bool read_console(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
   return read_lines(h, buffer, max, got);

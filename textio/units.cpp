@@ -22,7 +22,9 @@ constexpr std::int32_t HIGHEST_FILE_UNIT = 32767;
 Unit units[MAX_UNITS];
 FailureUnit failure{};
 
-bool in_file_range(std::int32_t number) { return number >= 0 && number <= HIGHEST_FILE_UNIT; }
+bool in_file_range(std::int32_t number) {
+  return number >= 0 && number <= HIGHEST_FILE_UNIT;
+}
 bool is_console_number(std::int32_t number) {
   return number == UNIT_CONSOLE_OUTPUT || number == UNIT_CONSOLE_INPUT;
 }
@@ -205,15 +207,21 @@ int open_failed(int status, std::int32_t number, const char* name, std::int32_t 
 
 }  // namespace
 
-FailureUnit failure_unit() { return failure; }
+FailureUnit failure_unit() {
+  return failure;
+}
 
-int close_all_units() { return close_every_unit(false); }
+int close_all_units() {
+  return close_every_unit(false);
+}
 
 int fail(int status, std::int32_t column) {
   if (statement.status == 0) {
     statement.status = status;
-    if (statement.unit != nullptr) keep_failure(statement.unit, column);
-    else if (status != IOS_OPEN_FAILED) failure = FailureUnit{};
+    if (statement.unit != nullptr)
+      keep_failure(statement.unit, column);
+    else if (status != IOS_OPEN_FAILED)
+      failure = FailureUnit{};
   }
   return statement.status;
 }
@@ -304,7 +312,8 @@ int open_unit(std::int32_t unit, const char* name, std::int32_t name_length, con
     return rt::open_failed(IOS_BAD_KEYWORD, unit, name, name_length);
   }
   // Longer names than the system takes cannot be opened.
-  if (name_length > rt::NAME_CAPACITY) return rt::open_failed(IOS_OPEN_FAILED, unit, name, name_length);
+  if (name_length > rt::NAME_CAPACITY)
+    return rt::open_failed(IOS_OPEN_FAILED, unit, name, name_length);
   // A unit that is already connected is disconnected first.
   if (rt::Unit* old = rt::find_unit(unit)) {
     const int closed = rt::close_one(old);

@@ -138,8 +138,8 @@ void say(const char* format, ...) {
   const int n = std::vsnprintf(line, sizeof line - 1, format, args);
   va_end(args);
   if (n < 0) return;
-  std::size_t length = static_cast<std::size_t>(n) < sizeof line - 1 ? static_cast<std::size_t>(n)
-                                                                     : sizeof line - 2;
+  std::size_t length =
+      static_cast<std::size_t>(n) < sizeof line - 1 ? static_cast<std::size_t>(n) : sizeof line - 2;
   line[length++] = '\n';
   write_all(report_fd, std::string(line, length));
 }
@@ -219,8 +219,8 @@ Result run(const Plan& plan, const std::function<void()>& body) {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-                        "/valkaron-textio-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/valkaron-textio-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr) std::abort();

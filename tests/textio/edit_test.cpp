@@ -1,5 +1,7 @@
 // Free-format output fields: reals, integers and the fixed-layout integer
 // field, character for character.
+#include "textio/edit.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
-
-#include "textio/edit.h"
+#include <vector>
 
 namespace valkaron::edit {
 namespace {
@@ -73,8 +75,8 @@ const RealCase kRealCases[] = {
     {"infinity", from_bits(0x7FF0000000000000ULL), 0, "*************************", 0},
     {"minus infinity", from_bits(0xFFF0000000000000ULL), 0, "*************************", 0},
     {"quiet nan", from_bits(0x7FF8000000000000ULL), 0, "*************************", 0},
-    {"negative signalling nan", from_bits(0xFFF0000000000001ULL), 0,
-     "*************************", 0},
+    {"negative signalling nan", from_bits(0xFFF0000000000001ULL), 0, "*************************",
+     0},
     // Further values around the form and sign boundaries.
     {"1", 1.0, 4, "1.00000000000000", 5},
     {"-1", -1.0, 3, "-1.00000000000000", 5},
@@ -110,8 +112,8 @@ TEST(RealField, EveryDecadeReadsBackAndChoosesItsForm) {
       const std::string field = real_field(x);
       ASSERT_EQ(field.size(), 25u);
       const double back = read_back(field);
-      const double tolerance = std::fabs(x) < 1e-307 ? 5e-324 * 2 + std::fabs(x) * 1e-14
-                                                     : std::fabs(x) * 5.1e-15;
+      const double tolerance =
+          std::fabs(x) < 1e-307 ? 5e-324 * 2 + std::fabs(x) * 1e-14 : std::fabs(x) * 5.1e-15;
       EXPECT_NEAR(back, x, tolerance) << field << " from " << x;
       const bool fixed = field.find('D') == std::string::npos;
       const double rounded = std::fabs(back);
@@ -121,6 +123,55 @@ TEST(RealField, EveryDecadeReadsBackAndChoosesItsForm) {
         EXPECT_EQ(field.substr(20), "     ") << field;
       }
     }
+  }
+}
+
+// The estimate straight from its definition, logarithm every time.
+std::int32_t estimate_by_definition(double x) {
+  const long double ax = std::fabs(static_cast<long double>(x));
+  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
+  if (ax >= 10.0L) return static_cast<std::int32_t>(std::trunc(std::log10(ax) + 1.0L));
+  return static_cast<std::int32_t>(std::trunc(std::log10(ax) - static_cast<long double>(1.0e-5)));
+}
+
+// The estimate locates most values in a table of decades and takes the
+// logarithm only near its steps: it must agree with the definition
+// everywhere, above all right at the steps.
+TEST(ExponentEstimate, AgreesWithTheDefinition) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                9.999999999999998,
+                                10.0,
+                                DBL_MAX,
+                                DBL_MIN,
+                                from_bits(1),
+                                from_bits(0x000FFFFFFFFFFFFFULL)};
+  for (int m = -324; m <= 308; ++m) {
+    // Around 10^m and around 10^(m + 1e-5), where the estimate steps.
+    for (long double centre : {std::pow(10.0L, static_cast<long double>(m)),
+                               std::pow(10.0L, static_cast<long double>(m) + 1.0e-5L)}) {
+      double v = static_cast<double>(centre);
+      if (v == 0.0 || !std::isfinite(v)) continue;
+      double down = v, up = v;
+      for (int k = 0; k < 40; ++k) {
+        values.push_back(down);
+        values.push_back(up);
+        down = std::nextafter(down, 0.0);
+        up = std::nextafter(up, INFINITY);
+      }
+      values.push_back(v * (1 + 1e-12));
+      values.push_back(v * (1 - 1e-12));
+    }
+  }
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 300000; ++i) {
+    const double v = from_bits(rng() & 0x7FEFFFFFFFFFFFFFULL);
+    values.push_back(v);
+  }
+  for (double v : values) {
+    ASSERT_EQ(exponent_estimate(v), estimate_by_definition(v)) << v;
+    ASSERT_EQ(exponent_estimate(-v), estimate_by_definition(-v)) << -v;
   }
 }
 
@@ -158,10 +209,10 @@ TEST(IntField, FreeFormatIsRightAlignedInTwelve) {
     std::int32_t value;
     const char* text;
   } cases[] = {
-      {0, "           0"},           {1, "           1"},
-      {-1, "          -1"},          {7, "           7"},
-      {12345, "       12345"},       {-12345, "      -12345"},
-      {2147483647, "  2147483647"},  {-2147483647 - 1, " -2147483648"},
+      {0, "           0"},          {1, "           1"},
+      {-1, "          -1"},         {7, "           7"},
+      {12345, "       12345"},      {-12345, "      -12345"},
+      {2147483647, "  2147483647"}, {-2147483647 - 1, " -2147483648"},
   };
   for (const auto& c : cases) EXPECT_EQ(int_text(c.value), c.text) << c.value;
 }
@@ -181,11 +232,20 @@ TEST(IntField, FixedWidthWithMinimumDigits) {
     std::int32_t value, width, min_digits;
     const char* text;
   } cases[] = {
-      {1, 2, 1, " 1"},     {7, 2, 1, " 7"},     {0, 2, 1, " 0"},
-      {0, 2, 0, "  "},     {-5, 2, 1, "-5"},    {-10, 2, 1, "**"},
-      {100, 2, 1, "**"},   {7, 4, 3, " 007"},   {-7, 4, 3, "-007"},
-      {-7, 3, 3, "***"},   {5, 1, 2, "*"},      {0, 0, 0, ""},
-      {-2147483647 - 1, 11, 1, "-2147483648"},  {-2147483647 - 1, 10, 1, "**********"},
+      {1, 2, 1, " 1"},
+      {7, 2, 1, " 7"},
+      {0, 2, 1, " 0"},
+      {0, 2, 0, "  "},
+      {-5, 2, 1, "-5"},
+      {-10, 2, 1, "**"},
+      {100, 2, 1, "**"},
+      {7, 4, 3, " 007"},
+      {-7, 4, 3, "-007"},
+      {-7, 3, 3, "***"},
+      {5, 1, 2, "*"},
+      {0, 0, 0, ""},
+      {-2147483647 - 1, 11, 1, "-2147483648"},
+      {-2147483647 - 1, 10, 1, "**********"},
       {42, 20, 12, "        000000000042"},
   };
   for (const auto& c : cases)

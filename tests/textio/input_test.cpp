@@ -1,9 +1,8 @@
 // Input statements in a child process: the typed lines of a two-value
 // statement followed by a one-value statement, blank lines, end of input,
 // failure statuses and their column, CR LF input, terminal input.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -156,7 +155,10 @@ TEST(Input, UnitAndSystemFailures) {
        },
        "16520 16520 16520\n"},
       {"reading the console output unit", In::Pipe,
-       [] { say_codes({read_begin(6), read_end()}); }, "18555 18555\n"},
+       [] {
+         say_codes({read_begin(6), read_end()});
+       },
+       "18555 18555\n"},
       {"the system read fails", In::Pipe,
        [] {
          const int folder = open("/", O_RDONLY | O_DIRECTORY);
@@ -165,9 +167,15 @@ TEST(Input, UnitAndSystemFailures) {
          say_codes({read_begin(5), read_real8(&v, 1), read_end()});
        },
        "0 18555 18555\n"},
-      {"unit not connected", In::Pipe, [] { say_codes({read_begin(9), read_end()}); },
+      {"unit not connected", In::Pipe,
+       [] {
+         say_codes({read_begin(9), read_end()});
+       },
        "138 138\n"},
-      {"unit number out of range", In::Pipe, [] { say_codes({read_begin(-7), read_end()}); },
+      {"unit number out of range", In::Pipe,
+       [] {
+         say_codes({read_begin(-7), read_end()});
+       },
        "114 114\n"},
   };
   for (const auto& c : cases) {
@@ -219,8 +227,7 @@ TEST(Input, TerminalLinesTypedOneByOne) {
     say("%d", print(6, {T("done")}));
     say("%d", stop_run(nullptr, 0));
   });
-  EXPECT_EQ(r.report,
-            "0\n0 " + show(-3.5) + " " + show(-2.5) + "\n0 " + show(99.0) + "\n0\n0\n");
+  EXPECT_EQ(r.report, "0\n0 " + show(-3.5) + " " + show(-2.5) + "\n0 " + show(99.0) + "\n0\n0\n");
   EXPECT_EQ(r.output, "\r\nEnter the interval:\r\ndone\r\n");
 }
 
@@ -232,8 +239,7 @@ TEST(Input, TerminalEndOfInput) {
   s.tmpdir = tmp.path;
   s.input = "\x04";
   const Result r = run(s, read_bounds_then_guess);
-  EXPECT_EQ(r.report.substr(0, r.report.find("unit")),
-            "-1 " + show(LOW) + " " + show(HIGH) + "\n");
+  EXPECT_EQ(r.report.substr(0, r.report.find("unit")), "-1 " + show(LOW) + " " + show(HIGH) + "\n");
 }
 
 // After a record with the no-advance marker, a typed line has already moved

@@ -18,9 +18,15 @@ struct Item {
   std::int32_t integer;
 };
 
-inline Item T(std::string s) { return {Item::Text, std::move(s), 0.0, 0}; }
-inline Item R(double v) { return {Item::Real, {}, v, 0}; }
-inline Item I(std::int32_t v) { return {Item::Int, {}, 0.0, v}; }
+inline Item T(std::string s) {
+  return {Item::Text, std::move(s), 0.0, 0};
+}
+inline Item R(double v) {
+  return {Item::Real, {}, v, 0};
+}
+inline Item I(std::int32_t v) {
+  return {Item::Int, {}, 0.0, v};
+}
 
 // write_begin, the items until one fails, write_end; the end's status.
 inline int print(std::int32_t unit, const std::vector<Item>& items,
@@ -54,7 +60,7 @@ inline int open_coords(const char* status = "REPLACE") {
 // The progress record's layout: skip 1, text, integer (2, at least 1 digit),
 // text, no-advance.
 inline const FixedField PROGRESS_FIELDS[] = {
-    {FieldKind::ColumnSkip, 1, 0}, {FieldKind::Text, 0, 0},     {FieldKind::Integer, 2, 1},
+    {FieldKind::ColumnSkip, 1, 0}, {FieldKind::Text, 0, 0},      {FieldKind::Integer, 2, 1},
     {FieldKind::Text, 0, 0},       {FieldKind::NoAdvance, 0, 0},
 };
 inline const FixedLayout PROGRESS{PROGRESS_FIELDS, 5};

@@ -101,7 +101,8 @@ const MarginCase kMarginCases[] = {
     {"two then 79", {2, 79}, {{0}, {1}}, {{0}, {1}}},
     {"a long first item is never split", {87}, {{0}}, {{0}}},
     {"a long item after another", {5, 87, 3}, {{0}, {1}, {2}}, {{0}, {1}, {2}}},
-    {"many short", {20, 20, 20, 20, 20, 20, 20, 20, 20},
+    {"many short",
+     {20, 20, 20, 20, 20, 20, 20, 20, 20},
      {{0, 1, 2, 3}, {4, 5, 6, 7}, {8}},
      {{0, 1, 2, 3}, {4, 5, 6, 7}, {8}}},
 };
@@ -227,7 +228,9 @@ TEST_F(Output, FailureStatuses) {
        },
        "138\n138\n0\n"},
       {"writing to the console input unit", Out::Pipe,
-       [] { say_codes({print(5, {T("x")}), print(UNIT_CONSOLE_INPUT, {T("x")})}); },
+       [] {
+         say_codes({print(5, {T("x")}), print(UNIT_CONSOLE_INPUT, {T("x")})});
+       },
        "18556 18556\n"},
       {"standard output missing", Out::Missing,
        [] {

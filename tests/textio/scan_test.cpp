@@ -136,6 +136,7 @@ TEST(ScanRepeat, DigitsBeforeAStarAreACount) {
       {"17*", 17},
       {"99999999999999999999*", 2147483647},
       {"1234567890123456789012345678901234567*", 2147483647},
+      {"0000000000000000000000000000000002*", 2},
   };
   for (const auto& c : cases) {
     const Outcome o = scan(c.text, true);
@@ -183,8 +184,8 @@ TEST(ScanConversion, MatchesDigitByDigitConversion) {
     const bool shown_negative = text[0] == '-';
     const Outcome o = scan(text, false);
     ASSERT_EQ(o.step, ScanStep::Done) << text;
-    const double expected = convert_real(mantissa.c_str(), digits, shown_negative,
-                                         (digits - point) - exponent);
+    const double expected =
+        convert_real(mantissa.c_str(), digits, shown_negative, (digits - point) - exponent);
     EXPECT_EQ(std::memcmp(&o.value, &expected, sizeof expected), 0) << text;
   }
 }

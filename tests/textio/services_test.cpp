@@ -1,9 +1,10 @@
 // The POSIX system services: line ends on reading, complete writes, file
 // names in the program's form, opening without sharing and its failures,
 // deleting, the PATH list.
-#include <gtest/gtest.h>
+#include "textio/services.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,7 +15,6 @@
 #include <string>
 
 #include "tests/textio/child.h"
-#include "textio/services.h"
 
 namespace valkaron::testing_child {
 namespace {
@@ -50,12 +50,8 @@ TEST(Services, BareLineFeedsArriveAsCrLf) {
     const char* raw;
     const char* delivered;
   } cases[] = {
-      {"a\nb\n", "a\r\nb\r\n"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},
-      {"\n\n", "\r\n\r\n"},
-      {"x\ry", "x\ry"},
-      {"no end", "no end"},
-      {"\r\n\n\r\r\n", "\r\n\r\n\r\r\n"},
+      {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb\r\n", "a\r\nb\r\n"}, {"\n\n", "\r\n\r\n"},
+      {"x\ry", "x\ry"},         {"no end", "no end"},         {"\r\n\n\r\r\n", "\r\n\r\n\r\r\n"},
   };
   for (const auto& c : cases) {
     for (std::int32_t max : {1, 2, 3, 5, 64}) {

@@ -2,7 +2,6 @@
 // earlier file, the missing folder, the sharing violation with a second
 // process, closing, and the stop step.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,8 +95,8 @@ TEST_F(Units, StatusKeywordsAndNames) {
       say("%d", open_named(c.unit, c.name, c.status));
       say("%d", close_unit(c.unit));
     });
-    EXPECT_EQ(r.report, std::to_string(c.expected) + "\n" +
-                            (c.expected == IOS_BAD_UNIT ? "114" : "0") + "\n")
+    EXPECT_EQ(r.report,
+              std::to_string(c.expected) + "\n" + (c.expected == IOS_BAD_UNIT ? "114" : "0") + "\n")
         << c.label;
   }
   EXPECT_EQ(read_file(tmp.path + "/old.dat"), "kept" + CRLF);
@@ -164,9 +163,9 @@ TEST_F(Units, ClosingAndReopening) {
     say("%d", print(3, {T("a")}));
     say("%d", close_unit(3));
     say("%d", close_unit(3));
-    say("%d", print(3, {T("b")}));   // closed
+    say("%d", print(3, {T("b")}));  // closed
     say("%d", open_coords("OLD"));
-    say("%d", open_coords("OLD"));   // connected again: the first is closed
+    say("%d", open_coords("OLD"));  // connected again: the first is closed
     say("%d", close_unit(3));
     say("%d", close_unit(99999));
   });
