@@ -26,6 +26,10 @@ DWORD to_creation(Disposition disposition) {
       return OPEN_EXISTING;
     case Disposition::CreateNew:
       return CREATE_NEW;
+    case Disposition::CreateAlways:
+      // The system empties an existing file only when the opening gets it
+      // without sharing, never under another holder.
+      return CREATE_ALWAYS;
     case Disposition::OpenAlways:
       break;
   }

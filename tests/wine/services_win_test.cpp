@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,9 +159,11 @@ struct OpenCase {
   const char* content_after;  // file content once the handle is closed
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.label; }
+
 class CreateOpen : public ::testing::TestWithParam<OpenCase> {};
 
-TEST_P(CreateOpen, GivesTheSystemErrorOrAnOpenUntruncatedFile) {
+TEST_P(CreateOpen, GivesTheSystemErrorOrAnOpenFile) {
   const OpenCase& c = GetParam();
   TempFolder folder;
   std::string name = folder.file("coords.dat");
@@ -172,7 +175,7 @@ TEST_P(CreateOpen, GivesTheSystemErrorOrAnOpenUntruncatedFile) {
     ASSERT_NE(h, INVALID_HANDLE);
     EXPECT_FALSE(is_char_device(h));
     EXPECT_FALSE(is_console(h));
-    EXPECT_EQ(file_size(h), c.present ? 3 : 0);
+    EXPECT_EQ(file_size(h), static_cast<std::int64_t>(std::strlen(c.content_after)));
     EXPECT_TRUE(close(h));
   } else {
     EXPECT_EQ(h, INVALID_HANDLE);
@@ -187,6 +190,8 @@ const OpenCase kOpenCases[] = {
     {"existing_present", true, Disposition::OpenExisting, 0, "old"},
     {"new_missing", false, Disposition::CreateNew, 0, ""},
     {"new_present", true, Disposition::CreateNew, ERR_FILE_EXISTS, "old"},
+    {"replace_missing", false, Disposition::CreateAlways, 0, ""},
+    {"replace_present", true, Disposition::CreateAlways, 0, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dispositions, CreateOpen, ::testing::ValuesIn(kOpenCases),
@@ -241,6 +246,7 @@ TEST(NoSharing, AnotherProcessCanNeitherOpenNorDeleteTheFile) {
   ASSERT_TRUE(write(held, "kept\r\n", 6));
 
   EXPECT_EQ(run_child("open \"" + name + "\""), static_cast<DWORD>(ERR_SHARING_VIOLATION));
+  EXPECT_EQ(run_child("replace \"" + name + "\""), static_cast<DWORD>(ERR_SHARING_VIOLATION));
   EXPECT_EQ(run_child("read \"" + name + "\""), static_cast<DWORD>(ERR_SHARING_VIOLATION));
   EXPECT_EQ(run_child("delete \"" + name + "\""), 0u);
   EXPECT_TRUE(exists(name));
@@ -514,6 +520,12 @@ int run_as_child(int argc, char** argv) {
   if (role == "open" && argc > 3) {
     Handle h = INVALID_HANDLE;
     std::int32_t error = create_open(argv[3], Disposition::OpenExisting, &h);
+    if (error == 0) close(h);
+    return error;
+  }
+  if (role == "replace" && argc > 3) {
+    Handle h = INVALID_HANDLE;
+    std::int32_t error = create_open(argv[3], Disposition::CreateAlways, &h);
     if (error == 0) close(h);
     return error;
   }
