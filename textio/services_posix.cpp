@@ -149,6 +149,8 @@ bool read_lines(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
   *got = 0;
   if (max <= 0) return true;
   ReadState* state = state_of(h);
+  // Descriptors past the tracked range (never the standard input) and
+  // binary files pass their bytes unchanged.
   if (state == nullptr || state->binary) {
     std::size_t n = 0;
     if (!raw_read(h, buffer, static_cast<std::size_t>(max), &n)) return false;

@@ -158,8 +158,8 @@ void trim(const char** text, std::int32_t* length) {
   const char* p = *text;
   std::int32_t n = *length;
   if (p == nullptr || n < 0) n = 0;
-  while (n > 0 && (*p == ' ' || *p == '\t')) ++p, --n;
-  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+  while (n > 0 && *p == ' ') ++p, --n;
+  while (n > 0 && p[n - 1] == ' ') --n;
   *text = p;
   *length = n;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace valkaron::testing_child {
@@ -150,7 +151,14 @@ void say_codes(std::initializer_list<int> codes) {
   say("%s", line.c_str());
 }
 
-Result run(const Plan& plan, const std::function<void()>& body) {
+Result run(const Plan& asked, const std::function<void()>& body) {
+  // Every child gets a fresh temporary folder unless the test gives one.
+  Plan plan = asked;
+  std::optional<TempDir> own;
+  if (plan.tmpdir.empty()) {
+    own.emplace();
+    plan.tmpdir = own->path;
+  }
   if (plan.in == In::Terminal || plan.out == Out::Terminal) return run_terminal(plan, body);
   Result r;
   int rep[2];

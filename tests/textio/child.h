@@ -30,7 +30,7 @@ struct Plan {
   Out out = Out::Pipe;
   In in = In::Pipe;
   std::string input;   // the bytes of the input pipe, or the typed lines
-  std::string tmpdir;  // TMPDIR of the child; empty leaves it unset
+  std::string tmpdir;  // TMPDIR of the child; empty gives it a fresh folder of its own
 };
 
 struct Result {

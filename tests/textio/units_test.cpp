@@ -2,8 +2,10 @@
 // earlier file, the missing folder, the sharing violation with a second
 // process, closing, and the stop step.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -195,6 +197,48 @@ TEST_F(Units, StopClosesEveryUnitWithAndWithoutText) {
     EXPECT_EQ(r.output, c.output) << c.text;
     EXPECT_EQ(read_file(coords()), "record" + CRLF) << c.text;
   }
+}
+
+TEST_F(Units, PositioningFailureWhenTheBufferIsHandedOver) {
+  // A named pipe cannot be positioned.
+  ASSERT_EQ(mkfifo((tmp.path + "/pipe").c_str(), 0600), 0);
+  const Result r = in_child([] {
+    say("%d", open_named(4, "c:\\temp\\pipe", "OLD"));
+    say("%d", print(4, {T("abc")}));
+    const int status = close_unit(4);
+    const rt::FailureUnit f = rt::failure_unit();
+    say("%d %d %s", status, f.number, f.name);
+  });
+  EXPECT_EQ(r.report, "0\n0\n16505 4 c:\\temp\\pipe\n");
+}
+
+TEST_F(Units, CharacterDeviceFileIsHandedEveryRecordAndNeverClosed) {
+  const Result r = in_child([] {
+    int master = -1, device = -1;
+    if (openpty(&master, &device, nullptr, nullptr, nullptr) != 0) std::abort();
+    termios mode{};
+    tcgetattr(device, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(device, TCSANOW, &mode);
+    const std::string name = ttyname(device);
+    close(device);
+    say("%d", open_named(4, name.c_str(), "OLD"));
+    say("%d", print(4, {T("abc")}));
+    char bytes[64];
+    const ssize_t n = read(master, bytes, sizeof bytes);  // there before the closing
+    say("%s", std::string(bytes, n > 0 ? static_cast<std::size_t>(n) : 0).c_str());
+    say("%d", close_unit(4));
+    // The unit's descriptor on the device is still open after the closing.
+    int open_count = 0;
+    for (int fd = 3; fd < 64; ++fd) {
+      char link[256];
+      const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+      const ssize_t length = readlink(proc.c_str(), link, sizeof link - 1);
+      if (length > 0 && std::string(link, static_cast<std::size_t>(length)) == name) ++open_count;
+    }
+    say("%d", open_count);
+  });
+  EXPECT_EQ(r.report, "0\n0\nabc\r\n\n0\n1\n");
 }
 
 TEST_F(Units, StopWithNothingWrittenWritesNothing) {
