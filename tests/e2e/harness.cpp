@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,7 +132,15 @@ Process::Process(const Sandbox& sandbox, const RunOptions& options) : terminal_(
     int master = -1;
     pid_ = forkpty(&master, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) exec_child(argv, env, cwd);
+    if (pid_ == 0) {
+      if (mode().raw_terminal) {
+        termios settings;
+        tcgetattr(STDIN_FILENO, &settings);
+        cfmakeraw(&settings);
+        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+      }
+      exec_child(argv, env, cwd);
+    }
     input_fd_ = master;
     output_fd_ = master;
   } else {

@@ -29,6 +29,9 @@ struct Mode {
   std::filesystem::path wine_template;  // wine mode: the prefix to copy
   // What a user presses for Enter at a terminal.
   std::string enter;
+  // The terminal passes every key as typed (no line editing, no CR to LF
+  // translation): the program's console layer edits lines itself.
+  bool raw_terminal;
   // Every wait is multiplied by this (Wine starts slowly).
   int time_factor;
   // A terminal shows exactly the program's bytes and the echo of what is

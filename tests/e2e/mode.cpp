@@ -25,6 +25,7 @@ Mode read_mode() {
   m.exe = env_or("VALKARON_E2E_EXE", VALKARON_E2E_DEFAULT_EXE);
   if (m.name == "linux") {
     m.enter = "\n";
+    m.raw_terminal = false;
     m.time_factor = 1;
     m.plain_terminal = true;
   } else if (m.name == "wine") {
@@ -32,6 +33,7 @@ Mode read_mode() {
     if (m.wine_template.empty()) throw std::runtime_error("VALKARON_E2E_WINE_TEMPLATE is not set");
     // Wine's console takes CR for Enter under a pseudo-terminal.
     m.enter = "\r";
+    m.raw_terminal = true;
     m.time_factor = 6;
     m.plain_terminal = false;
   } else {

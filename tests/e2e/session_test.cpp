@@ -11,6 +11,11 @@
 namespace valkaron::e2e {
 namespace {
 
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
+
 constexpr std::string_view HYPHENS =
     "\r\n--------------------------------------------------------------------\r\n";
 
@@ -50,7 +55,8 @@ TEST(TerminalRun, PromptsShowBeforeTheAnswerAndThePauseWaitsForEnter) {
   const std::vector<std::string> typed = script_lines(read_data("full_run.in"));
   Process program(sandbox, {.cwd = {}, .terminal = true});
   for (std::size_t i = 0; i + 1 < typed.size(); ++i) {
-    const std::string_view prompt = i % 2 == 0 ? RANGE_PROMPT : GUESS_PROMPT;
+    // A terminal may draw a trailing blank as a cursor movement.
+    const std::string_view prompt = without_trailing_blanks(i % 2 == 0 ? RANGE_PROMPT : GUESS_PROMPT);
     ASSERT_TRUE(program.wait_for(prompt, milliseconds(10000)))
         << "line " << i + 1 << " waits for: " << prompt << "\nscreen:\n"
         << program.output();
