@@ -5,8 +5,8 @@
 #
 #   bench/run_bench.sh [build folder]     (default: build)
 #
-# Prints the mean times, their ratio, the peak resident sizes and their
-# difference. Targets: at most 1.5 times the trivial program's time and at
+# Prints the mean and median times, their ratio, the time of a run that
+# stops at the first prompt, the peak resident sizes and their difference. Targets: at most 1.5 times the trivial program's time and at
 # most 2 MiB more peak memory.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,9 +35,18 @@ cc -O2 -o "$work/trivial" "$work/trivial.c"
 # The coordinates file goes to the temporary folder of this run.
 export TMPDIR="$work"
 
-hyperfine --style basic --warmup 20 --runs "${RUNS:-300}" --export-json "$work/times.json" \
+# A run that stops at the first prompt (a letter for a bound) shows the cost
+# of starting, the console, the file and the report without the numerics.
+printf 'x\r\n\r\n' > "$work/stop.in"
+
+# The stopping run ends with status 4, so hyperfine ignores exit codes;
+# check here that the scripted run completes.
+"$exe" < "$script" > /dev/null || { echo "the scripted run did not complete" >&2; exit 1; }
+
+hyperfine --style basic -i --warmup 20 --runs "${RUNS:-300}" --export-json "$work/times.json" \
   -n valkaron "$exe < '$script' > /dev/null" \
-  -n trivial "'$work/trivial' < '$script' > /dev/null"
+  -n trivial "'$work/trivial' < '$script' > /dev/null" \
+  -n valkaron-stop "$exe < '$work/stop.in' > /dev/null"
 
 peak() {  # peak resident size in KiB, the largest of five runs
   local best=0 kib
@@ -56,7 +65,13 @@ results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 v, t = results["valkaron"], results["trivial"]
 ratio = v["mean"] / t["mean"]
 vk, tk = int(sys.argv[2]), int(sys.argv[3])
-print(f"time   valkaron {v['mean']*1e3:.3f} ms +- {v['stddev']*1e3:.3f}, "
-      f"trivial {t['mean']*1e3:.3f} ms +- {t['stddev']*1e3:.3f}, ratio {ratio:.2f} (target <= 1.50)")
+print(f"time   valkaron mean {v['mean']*1e3:.3f} ms +- {v['stddev']*1e3:.3f} "
+      f"(median {v['median']*1e3:.3f}, min {v['min']*1e3:.3f}); "
+      f"trivial mean {t['mean']*1e3:.3f} ms +- {t['stddev']*1e3:.3f} "
+      f"(median {t['median']*1e3:.3f}, min {t['min']*1e3:.3f})")
+print(f"ratio  mean {ratio:.2f}, median {v['median'] / t['median']:.2f} (target <= 1.50)")
+s = results["valkaron-stop"]
+print(f"stop   valkaron stopped at the first prompt: mean {s['mean']*1e3:.3f} ms, "
+      f"median {s['median']*1e3:.3f}, ratio to trivial by median {s['median'] / t['median']:.2f}")
 print(f"memory valkaron {vk} KiB, trivial {tk} KiB, difference {vk - tk} KiB (target <= 2048)")
 PY
