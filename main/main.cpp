@@ -2,6 +2,7 @@
 // main procedure, which ends the process itself. Command-line arguments are
 // ignored.
 #include "main/main.h"
+
 #include "textio/textio.h"
 
 int main() {

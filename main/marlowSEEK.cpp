@@ -46,7 +46,9 @@ int open_coords_file() {
                    COORDS_STATUS.data(), static_cast<std::int32_t>(COORDS_STATUS.size()));
 }
 
-int close_coords_file() { return close_unit(COORDS_UNIT); }
+int close_coords_file() {
+  return close_unit(COORDS_UNIT);
+}
 
 // One item of a free-format output statement.
 struct Item {
@@ -57,9 +59,15 @@ struct Item {
   const std::int32_t* integer;
 };
 
-Item text(std::string_view t) { return {Item::Kind::Text, t, nullptr, nullptr}; }
-Item real(const double& v) { return {Item::Kind::Real, {}, &v, nullptr}; }
-Item int4(const std::int32_t& v) { return {Item::Kind::Integer, {}, nullptr, &v}; }
+Item text(std::string_view t) {
+  return {Item::Kind::Text, t, nullptr, nullptr};
+}
+Item real(const double& v) {
+  return {Item::Kind::Real, {}, &v, nullptr};
+}
+Item int4(const std::int32_t& v) {
+  return {Item::Kind::Integer, {}, nullptr, &v};
+}
 
 // One output statement on `unit`: marks the statement's line, writes the
 // items (none after the first failure), ends the record and checks the
@@ -112,10 +120,14 @@ constexpr FixedLayout PROGRESS_LAYOUT = {PROGRESS_FIELDS, 5};
 
 // A difference counts as below the tolerance unless it is at least the
 // tolerance: a NaN difference counts as below.
-bool below(long double difference, double tolerance) { return !(difference >= tolerance); }
+bool below(long double difference, double tolerance) {
+  return !(difference >= tolerance);
+}
 
 // Being below 0.0 in the direction records: less than 0.0, or NaN.
-bool below_zero(double v) { return !(v >= 0.0); }
+bool below_zero(double v) {
+  return !(v >= 0.0);
+}
 
 // One row of the stage table. The third method takes either the guess or,
 // in the secant stage, the typed interval.
@@ -130,20 +142,20 @@ struct Stage {
 };
 
 constexpr Stage STAGES[] = {
-    {"Root 1", "TIP: Try looking between -3.5 and -2.5.", "Householder's Method result: ",
-     "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr},
-    {"Root 2", "TIP: Try looking between  -2.0 and -1.6135.", "First Polynomial result:     ",
-     "Root 2 was found.", 0.01, POLY1, nullptr},
-    {"Root 3", "TIP: Try looking between -1.6135 and -1.3.", "Schroder's Method result:    ",
-     "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr},
-    {"Root 4", "TIP: Try looking between -1.5 and -1.0.", "Halley's Method result: ",
-     "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr},
-    {"Root 5", "TIP: Try looking between 0.0 and 2.0.", "Secant Method result:        ",
-     "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD},
-    {"Root 6", "TIP: Try looking between 2.5 and 3.1415.", "Fifth Polynomial result:      ",
-     "Root 6 was found.", 0.01, POLY5, nullptr},
-    {"Root 7", "TIP: Try looking between 3.1415 and 4.0.", "Fourth Polynomial result:      ",
-     "Root 7 was found.", 0.01, POLY4, nullptr},
+    {"Root 1", "TIP: Try looking between -3.5 and -2.5.",
+     "Householder's Method result: ", "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr},
+    {"Root 2", "TIP: Try looking between  -2.0 and -1.6135.",
+     "First Polynomial result:     ", "Root 2 was found.", 0.01, POLY1, nullptr},
+    {"Root 3", "TIP: Try looking between -1.6135 and -1.3.",
+     "Schroder's Method result:    ", "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr},
+    {"Root 4", "TIP: Try looking between -1.5 and -1.0.",
+     "Halley's Method result: ", "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr},
+    {"Root 5", "TIP: Try looking between 0.0 and 2.0.",
+     "Secant Method result:        ", "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD},
+    {"Root 6", "TIP: Try looking between 2.5 and 3.1415.",
+     "Fifth Polynomial result:      ", "Root 6 was found.", 0.01, POLY5, nullptr},
+    {"Root 7", "TIP: Try looking between 3.1415 and 4.0.",
+     "Fourth Polynomial result:      ", "Root 7 was found.", 0.01, POLY4, nullptr},
 };
 
 constexpr std::int32_t MAXITS = 1000;

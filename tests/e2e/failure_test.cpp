@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string full_transcript() { return read_data("full_run.out"); }
+std::string full_transcript() {
+  return read_data("full_run.out");
+}
 
 // The first `n` lines of the full script.
 std::string first_lines(std::size_t n) {
@@ -47,12 +49,14 @@ struct InputFailure {
   const char* what;
   std::size_t script_lines;  // lines of the full script typed first...
   const char* then;          // ...and what follows them
-  std::string_view prompt;  // the prompt the failing statement answers...
-  std::size_t occurrence;   // ...and which of its occurrences
+  std::string_view prompt;   // the prompt the failing statement answers...
+  std::size_t occurrence;    // ...and which of its occurrences
   int number_shown;
 };
 
-void PrintTo(const InputFailure& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const InputFailure& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class FailingInput : public ::testing::TestWithParam<InputFailure> {};
 

@@ -66,7 +66,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   _exit(127);
 }
 
-void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+void set_nonblocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
 
 void close_fd(int& fd) {
   if (fd >= 0) close(fd);
@@ -90,7 +92,9 @@ int run_command(const std::vector<std::string>& argv, const std::vector<std::str
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-milliseconds scaled(milliseconds base) { return base * mode().time_factor; }
+milliseconds scaled(milliseconds base) {
+  return base * mode().time_factor;
+}
 
 // --- sandbox ----------------------------------------------------------------
 
@@ -107,7 +111,9 @@ Sandbox::~Sandbox() {
   fs::remove_all(root_, ignored);
 }
 
-fs::path Sandbox::coords_file() const { return coords_file_in(root_); }
+fs::path Sandbox::coords_file() const {
+  return coords_file_in(root_);
+}
 
 void Sandbox::remove_temp_folder() {
   make_temp_missing(root_);
@@ -324,8 +330,12 @@ std::string read_data(std::string_view name) {
   return read_file(path);
 }
 
-fs::path error_text_folder() { return VALKARON_E2E_ERROR_TEXT_DIR; }
+fs::path error_text_folder() {
+  return VALKARON_E2E_ERROR_TEXT_DIR;
+}
 
-fs::path source_folder() { return VALKARON_E2E_SOURCE_DIR; }
+fs::path source_folder() {
+  return VALKARON_E2E_SOURCE_DIR;
+}
 
 }  // namespace valkaron::e2e

@@ -2,11 +2,12 @@
 // is the temporary folder (TMPDIR), so "c:\temp\coords.dat" is
 // $TMPDIR/coords.dat. Wine: "wine <exe>" with a fresh copy of a prepared
 // prefix as WINEPREFIX, so the file is drive_c/temp/coords.dat in it.
+#include "tests/e2e/mode.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/mode.h"
 
 namespace valkaron::e2e {
 
@@ -42,9 +43,13 @@ Mode read_mode() {
   return m;
 }
 
-bool wine() { return mode().name == "wine"; }
+bool wine() {
+  return mode().name == "wine";
+}
 
-fs::path prefix(const fs::path& root) { return root / "prefix"; }
+fs::path prefix(const fs::path& root) {
+  return root / "prefix";
+}
 
 }  // namespace
 

@@ -56,7 +56,8 @@ TEST(TerminalRun, PromptsShowBeforeTheAnswerAndThePauseWaitsForEnter) {
   Process program(sandbox, {.cwd = {}, .terminal = true});
   for (std::size_t i = 0; i + 1 < typed.size(); ++i) {
     // A terminal may draw a trailing blank as a cursor movement.
-    const std::string_view prompt = without_trailing_blanks(i % 2 == 0 ? RANGE_PROMPT : GUESS_PROMPT);
+    const std::string_view prompt =
+        without_trailing_blanks(i % 2 == 0 ? RANGE_PROMPT : GUESS_PROMPT);
     ASSERT_TRUE(program.wait_for(prompt, milliseconds(10000)))
         << "line " << i + 1 << " waits for: " << prompt << "\nscreen:\n"
         << program.output();
@@ -97,7 +98,8 @@ TEST(VariedInput, RepeatedStageShowsItsHeadingOnceAndItsTipEachPass) {
   const std::string rejected = through(run.output, "Secant Method result:        ", 1);
   ASSERT_FALSE(rejected.empty());
   const std::string after = run.output.substr(rejected.size() + 25);
-  EXPECT_TRUE(after.starts_with("\r\n\r\nTIP: Try looking between 0.0 and 2.0.")) << after.substr(0, 80);
+  EXPECT_TRUE(after.starts_with("\r\n\r\nTIP: Try looking between 0.0 and 2.0."))
+      << after.substr(0, 80);
   EXPECT_EQ(count(run.output, "was found."), 7u);
 }
 

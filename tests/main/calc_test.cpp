@@ -18,7 +18,9 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int32_t SEVEN = 7;
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // --- the four-decimal truncation -------------------------------------------
 
@@ -90,19 +92,21 @@ TEST(TruncateFourDecimals, TruncatesTowardZeroAfterRoundingTheProduct) {
 
 // Roots in stage order as the tip intervals give them.
 constexpr double STAGE_ROOTS[SEVEN] = {
-    -2.99999998395, -1.61364659473, -1.61315341658, -1.26863624117952,
-    1.26863624117952, 3.14130059540, 3.14179205989,
+    -2.99999998395,   -1.61364659473, -1.61315341658, -1.26863624117952,
+    1.26863624117952, 3.14130059540,  3.14179205989,
 };
 
 struct SetCase {
   std::int32_t I;
-  double x;   // the truncated root
-  double d;   // the chosen distance
+  double x;  // the truncated root
+  double d;  // the chosen distance
   double X0;
   double X1;
 };
 
-void PrintTo(const SetCase& c, std::ostream* os) { *os << "set " << c.I; }
+void PrintTo(const SetCase& c, std::ostream* os) {
+  *os << "set " << c.I;
+}
 
 class CalcOnStageRoots : public ::testing::TestWithParam<SetCase> {};
 
@@ -122,13 +126,13 @@ TEST_P(CalcOnStageRoots, GivesTheTruncatedIntervalAndTheRootItself) {
 
 INSTANTIATE_TEST_SUITE_P(
     SevenSets, CalcOnStageRoots,
-    ::testing::Values(SetCase{1, -2.9999, 1.3863, -3.13853, -2.58401},   // to root 2
-                      SetCase{2, -1.6136, 0.0005, -1.61365, -1.61345},   // to root 3, not 1
-                      SetCase{3, -1.6131, 0.0005, -1.61315, -1.61295},   // to root 2
-                      SetCase{4, -1.2686, 0.3445, -1.30305, -1.16525},   // to root 3
-                      SetCase{5, 1.2686, 1.8727, 1.08133, 1.83041},      // to root 6
-                      SetCase{6, 3.1413, 0.0004, 3.14126, 3.14142},      // to root 7
-                      SetCase{7, 3.1417, 0.0004, 3.14166, 3.14182}));    // to root 6
+    ::testing::Values(SetCase{1, -2.9999, 1.3863, -3.13853, -2.58401},  // to root 2
+                      SetCase{2, -1.6136, 0.0005, -1.61365, -1.61345},  // to root 3, not 1
+                      SetCase{3, -1.6131, 0.0005, -1.61315, -1.61295},  // to root 2
+                      SetCase{4, -1.2686, 0.3445, -1.30305, -1.16525},  // to root 3
+                      SetCase{5, 1.2686, 1.8727, 1.08133, 1.83041},     // to root 6
+                      SetCase{6, 3.1413, 0.0004, 3.14126, 3.14142},     // to root 7
+                      SetCase{7, 3.1417, 0.0004, 3.14166, 3.14182}));   // to root 6
 
 TEST(Calc, DistanceOfSetsTwoAndThreeIsTheDifferenceOfTheTruncatedRoots) {
   const double x2 = truncate_four_decimals(STAGE_ROOTS[1]);
@@ -179,7 +183,10 @@ TEST(Calc, HugeInfiniteAndNaNRootsTruncateQuietly) {
       {"infinite", {INF, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 1, -236223.30128, -150323.55536},
       {"huge", {1e300, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 1, -236223.30128, -150323.55536},
       // A huge neighbour is as far as -214748.3648.
-      {"huge neighbour", {0.0, 0.0, 0.0, 0.0, 0.0, -INF, 1.0}, 7, 1.0 - 21474.93648,
+      {"huge neighbour",
+       {0.0, 0.0, 0.0, 0.0, 0.0, -INF, 1.0},
+       7,
+       1.0 - 21474.93648,
        1.0 + 64424.80944},
       // x = 0 for a NaN root; its neighbours at -1.0 and 2.0.
       {"NaN", {0.0, 0.0, -1.0, NaN, 2.0, 0.0, 0.0}, 4, -0.1, 0.3},
