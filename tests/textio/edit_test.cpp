@@ -104,7 +104,8 @@ double read_back(std::string field) {
 // fixed form is used exactly for rounded magnitudes in [0.1, 1e15).
 TEST(RealField, EveryDecadeReadsBackAndChoosesItsForm) {
   for (int n = -323; n <= 308; ++n) {
-    const double p = std::pow(10.0, n);
+    // The double nearest 10^n: the library's pow is not that exact everywhere.
+    const double p = std::strtod(("1e" + std::to_string(n)).c_str(), nullptr);
     const double candidates[] = {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY),
                                  p * 3.14159, -p * 7.77};
     for (double x : candidates) {
