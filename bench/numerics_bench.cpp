@@ -3,10 +3,12 @@
 // tip interval of each stage and its midpoint as the guess.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "finders/finders.h"
 #include "model/model.h"
+#include "model/xmath.h"
 
 namespace {
 
@@ -84,6 +86,50 @@ void BM_POLY5_slow(benchmark::State& state) { OneArgument<POLY5>(state, 10.0); }
 void BM_HALLEYSMETHOD_slow(benchmark::State& state) { OneArgument<HALLEYSMETHOD>(state, 27.0); }
 BENCHMARK(BM_POLY5_slow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HALLEYSMETHOD_slow)->Unit(benchmark::kMicrosecond);
+
+// The built-in exponential and power against the C library's extended ones,
+// over the arguments the model meets: exp of -(x*x)*k for x across the
+// stages and beyond, and the bases of POLY4 and POLY5 near their fixed point.
+constexpr int spread = 64;
+
+template <typename F>
+void OverArguments(benchmark::State& state, double lo, double hi, F f) {
+  double args[spread];
+  for (int i = 0; i < spread; ++i) args[i] = lo + (hi - lo) * i / (spread - 1);
+  int i = 0;
+  for (auto _ : state) {
+    double a = args[i];
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(f(a));
+    i = (i + 1) % spread;
+  }
+}
+
+void BM_xexp(benchmark::State& state) { OverArguments(state, -40.0, 0.0, xexp); }
+void BM_expl(benchmark::State& state) {
+  OverArguments(state, -40.0, 0.0, [](double x) { return static_cast<double>(std::exp(static_cast<long double>(x))); });
+}
+void BM_xpow_quarter(benchmark::State& state) {
+  OverArguments(state, 90.0, 110.0, [](double b) { return xpow(b, 0.25); });
+}
+void BM_powl_quarter(benchmark::State& state) {
+  OverArguments(state, 90.0, 110.0,
+                [](double b) { return static_cast<double>(std::pow(static_cast<long double>(b), 0.25L)); });
+}
+void BM_xpow_fifth(benchmark::State& state) {
+  OverArguments(state, 290.0, 320.0, [](double b) { return xpow(b, 0.2); });
+}
+void BM_powl_fifth(benchmark::State& state) {
+  OverArguments(state, 290.0, 320.0, [](double b) {
+    return static_cast<double>(std::pow(static_cast<long double>(b), static_cast<long double>(0.2)));
+  });
+}
+BENCHMARK(BM_xexp);
+BENCHMARK(BM_expl);
+BENCHMARK(BM_xpow_quarter);
+BENCHMARK(BM_powl_quarter);
+BENCHMARK(BM_xpow_fifth);
+BENCHMARK(BM_powl_fifth);
 
 }  // namespace
 

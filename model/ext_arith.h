@@ -84,13 +84,22 @@ inline pair div(pair a, pair b) {
 
 // 2^e as an extended value, for -16382 <= e <= 16383.
 inline ext pow2(int e) {
+  static_assert(sizeof(ext) >= 10, "x87 extended format expected");
   const std::uint64_t significand = 0x8000000000000000u;
   const std::uint16_t exponent = static_cast<std::uint16_t>(e + 16383);
-  ext r = 0;
   unsigned char bytes[sizeof(ext)] = {};
   std::memcpy(bytes, &significand, 8);
   std::memcpy(bytes + 8, &exponent, 2);
-  std::memcpy(&r, bytes, sizeof(ext) < 10 ? sizeof(ext) : 10);
+  ext r;
+  std::memcpy(&r, bytes, sizeof(ext));
+  return r;
+}
+
+// 2^e as a double, for -1022 <= e <= 1023.
+inline double pow2d(int e) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(e + 1023) << 52;
+  double r;
+  std::memcpy(&r, &bits, 8);
   return r;
 }
 

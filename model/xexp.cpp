@@ -3,10 +3,11 @@
 // x = k*ln2/256 + r with |r| <= ln2/512 (a little more from rounding k),
 // exp(x) = 2^(k/256) * exp(r) = 2^e * T[j] * exp(r) with k = 256e + j. The
 // fast path evaluates exp(r)-1 by a short polynomial and keeps T[j] + tail
-// unsummed; its error is below 2^-71 of T[j], so when the double rounding of
-// both ends of [y - 2^-70 T, y + 2^-70 T] agrees, that double is the answer
-// (double rounding is monotone). Otherwise the slow path redoes the whole
-// computation in pair arithmetic and rounds the pair once.
+// unsummed; its error is below 2^-71 (with 1 <= T[j] < 2), so when the
+// double rounding of both ends of [y - 2^-70, y + 2^-70] agrees, that double
+// is the answer (rounding to 64 bits and then to 53 is monotone). Otherwise
+// the slow path redoes the whole computation in pair arithmetic and rounds
+// the pair once.
 #include <limits>
 
 #include "model/exp_table.h"
@@ -44,21 +45,33 @@ bool exp_fast(double x, double* out) {
   const ext b = static_cast<ext>(red.kd) * EXP_L2;
   const pair r = two_sum(red.a, -b);
   const ext rr = r.hi;
-  // exp(r) - 1 = r + r^2/2 + ... + r^6/720; the next term is below 2^-79.
-  const ext q = rr * rr *
-                (0.5L + rr * (0x1.5555555555555556p-3L +
-                              rr * (0x1.5555555555555556p-5L +
-                                    rr * (0x1.1111111111111112p-7L + rr * 0x1.6c16c16c16c16c16p-10L))));
-  const ext p = rr + (q + r.lo);
-  const ext t0 = EXP_TABLE[red.j][0];
-  const ext t1 = EXP_TABLE[red.j][1];
+  // exp(r) - 1 = r + r^2 (1/2 + r/6 + r^2/24 + r^3/120 + r^4/720); the next
+  // term is below 2^-79. Short-latency grouping; the coefficients need not
+  // be more exact than doubles.
+  const ext r2 = rr * rr;
+  const ext poly = (0.5L + rr * (1.0 / 6)) + r2 * ((1.0 / 24 + rr * (1.0 / 120)) + r2 * (1.0 / 720));
+  const ext p = rr + (r2 * poly + r.lo);
+  // 2^(j/256) * exp(r) = t0 + tail with t0 + t1 = 2^(j/256) to 106 bits.
+  const double t0 = EXP_TABLE_D[red.j][0];
+  const double t1 = EXP_TABLE_D[red.j][1];
   const ext tail = t0 * p + (t1 + t1 * p);
-  const ext margin = t0 * 0x1p-70L;
-  const ext scale = pow2(red.e);
-  const double low = static_cast<double>((t0 + (tail - margin)) * scale);
-  const double high = static_cast<double>((t0 + (tail + margin)) * scale);
-  if (low != high) return false;
-  *out = low;
+  constexpr ext margin = 0x1p-70L;
+  const ext low = t0 + (tail - margin);
+  const ext high = t0 + (tail + margin);
+  double dlow, dhigh;
+  if (red.e >= -1021 && red.e <= 1022) {
+    // The result is a normal double: scale after rounding, exactly.
+    const double s = pow2d(red.e);
+    dlow = static_cast<double>(low) * s;
+    dhigh = static_cast<double>(high) * s;
+  } else {
+    // Subnormal or overflowing: round once, after scaling.
+    const ext s = pow2(red.e);
+    dlow = static_cast<double>(low * s);
+    dhigh = static_cast<double>(high * s);
+  }
+  if (dlow != dhigh) return false;
+  *out = dlow;
   return true;
 }
 

@@ -65,7 +65,7 @@ pair log_parts(double z, int e, int terms) {
   return two_sum(E * LN2_HI, E * LN2_LO + lnm);
 }
 
-// z^(1/5) for 1 <= z < 32 to about 1e-16, by Newton's iteration from a
+// z^(1/5) for 1 <= z < 32 to about 1e-13, by Newton's iteration from a
 // guess built from the bits of z.
 double fifth_root_estimate(double z) {
   std::uint64_t bits;
@@ -73,9 +73,10 @@ double fifth_root_estimate(double z) {
   bits = bits / 5 + 0x3326666666666666u;  // exponent bias * 4/5
   double y;
   std::memcpy(&y, &bits, 8);
-  for (int i = 0; i < 5; ++i) {
+  // The guess is within 8%; four steps bring it within 1e-13.
+  for (int i = 0; i < 4; ++i) {
     const double y2 = y * y;
-    y = (4 * y + z / (y2 * y2)) / 5;
+    y = (4 * y + z / (y2 * y2)) * 0.2;
   }
   return y;
 }
@@ -103,7 +104,7 @@ double pow_quarter_slow(double base) {
   const pair yw = two_prod(y, w);
   const pair root = fast_two_sum(y, yw.hi);
   const pair fixed = fast_two_sum(root.hi, root.lo + yw.lo);
-  return static_cast<double>(fixed.hi * pow2(b.q));
+  return static_cast<double>(fixed.hi) * pow2d(b.q);
 }
 
 bool pow_fifth_fast(double base, double* out) {
@@ -116,14 +117,17 @@ bool pow_fifth_fast(double base, double* out) {
   // ln(base) to about 2^-25 is enough for the correction factor here.
   const pair lb = log_parts(b.m, b.e, 4);
   const ext t = (lb.hi + lb.lo) * delta_scale / 5;
-  return decided((root + root * t) * pow2(b.q), out);
+  if (!decided(root + root * t, out)) return false;
+  *out *= pow2d(b.q);  // |q| < 216: exact
+  return true;
 }
 
 double pow_fifth_slow(double base) {
   const Scaled b = scale_down(base, 5);
   const ext z = b.z;
   const double y = fifth_root_estimate(b.z);
-  // z = y^5 (1 + u): z^(1/5) = y (1 + u/5 - 2u^2/25 ...) = y (1 + c - 2c^2).
+  // z = y^5 (1 + u): z^(1/5) = y (1 + u/5 - 2u^2/25 + 6u^3/125 ...)
+  //                         = y (1 + c - 2c^2 + 6c^3), |c| < 1e-13.
   const pair y2 = two_prod(y, y);
   const pair y4 = mul(y2, y2);
   const pair y5 = mul(y4, static_cast<ext>(y));
@@ -134,12 +138,12 @@ double pow_fifth_slow(double base) {
   const pair t = div(pair{lb.hi * delta_scale, lb.lo * delta_scale}, 5.0L);
   // (1 + c - 2c^2)(1 + t + t^2/2) = 1 + w.
   const pair w0 = two_sum(c.hi, t.hi);
-  const ext small = c.lo + t.lo + (t.hi * t.hi / 2 - 2 * c.hi * c.hi + c.hi * t.hi);
+  const ext small = c.lo + t.lo + (t.hi * t.hi / 2 + c.hi * c.hi * (6 * c.hi - 2) + c.hi * t.hi);
   const pair w = fast_two_sum(w0.hi, w0.lo + small);
   const pair yw = two_prod(y, w.hi);
   const pair root = two_sum(y, yw.hi);
   const pair fixed = fast_two_sum(root.hi, root.lo + (yw.lo + y * w.lo));
-  return static_cast<double>(fixed.hi * pow2(b.q));
+  return static_cast<double>(fixed.hi) * pow2d(b.q);
 }
 
 }  // namespace xmath
