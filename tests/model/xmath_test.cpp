@@ -161,6 +161,14 @@ struct Sample {
   }
 };
 
+// Both paths rely on extended precision: a 64-bit significand in every
+// long double operation (the x87 precision control left at its default).
+TEST(XmathPaths, ExtendedPrecisionIsInForce) {
+  volatile ext one = 1;
+  volatile ext tiny = 0x1p-63L;
+  EXPECT_NE(one + tiny, one);
+}
+
 // The fast paths, where they answer, and the slow paths are two independent
 // evaluations (table and polynomial against a Taylor series in pair
 // arithmetic; two square roots or a Newton step against residual
@@ -192,10 +200,20 @@ TEST(XmathPaths, FastAndSlowAgree) {
 }
 
 // Where the C library's extended result, rounded to double, differs from
-// ours, the library's value must lie within one extended ulp of the double
-// midpoint between the two answers: there an error of one extended ulp in
-// the library flips the double rounding. (The table above shows, for such
-// arguments, that the library is the one that is off.)
+// ours, the library's value must lie close to the double midpoint between
+// the two answers: there a small error of the library in the extended
+// result flips the double rounding. (The table above shows, for such
+// arguments, that the library is the one that is off.) glibc's expl and
+// powl are within one extended ulp; mingw-w64's powl is off by up to about ten
+// for bases far from 1.
+#ifdef _WIN32
+constexpr long double library_ulps = 32;
+constexpr double library_rate = 0.005;
+#else
+constexpr long double library_ulps = 1;
+constexpr double library_rate = 0.002;
+#endif
+
 double LibraryDifferences(const char* what, long double (*lib)(double), double (*ours)(double),
                           Sample s, double lo, double hi, bool log_scale) {
   int differ = 0;
@@ -209,7 +227,8 @@ double LibraryDifferences(const char* what, long double (*lib)(double), double (
     const long double mid = (static_cast<long double>(mine) + static_cast<double>(L)) / 2;
     EXPECT_EQ(std::nextafter(mine, static_cast<double>(L)), static_cast<double>(L))
         << std::hexfloat << what << " " << a;
-    EXPECT_LE(std::fabs(L - mid), std::fabs(mid) * 0x1p-63L) << std::hexfloat << what << " " << a;
+    EXPECT_LE(std::fabs(L - mid), std::fabs(mid) * 0x1p-63L * library_ulps)
+        << std::hexfloat << what << " " << a;
   }
   std::printf("%s: %d of %d results differ from the C library's\n", what, differ, n);
   return static_cast<double>(differ) / n;
@@ -229,8 +248,9 @@ TEST(XmathLibrary, DiffersOnlyAtRoundingBoundaries) {
       "pow(b, 0.2)",
       [](double b) { return std::pow(static_cast<long double>(b), static_cast<long double>(0.2)); },
       [](double b) { return xpow(b, 0.2); }, Sample{5}, -30.0, 30.0, true);
-  // One extended ulp of error flips the double rounding about once in 2^11.
-  for (double rate : {rate_exp, rate_model, rate_quarter, rate_fifth}) EXPECT_LT(rate, 0.002);
+  // An error of one extended ulp flips the double rounding about once in
+  // 2^11 results.
+  for (double rate : {rate_exp, rate_model, rate_quarter, rate_fifth}) EXPECT_LT(rate, library_rate);
 }
 
 }  // namespace
