@@ -92,17 +92,24 @@ BENCHMARK(BM_HALLEYSMETHOD_slow)->Unit(benchmark::kMicrosecond);
 // stages and beyond, and the bases of POLY4 and POLY5 near their fixed point.
 constexpr int spread = 64;
 
+// The arguments are read from an array that the compiler must assume
+// changed (an asm barrier on the whole array); a barrier on a single double
+// local can lose the value with GCC 12 and time a garbage argument.
 template <typename F>
 void OverArguments(benchmark::State& state, double lo, double hi, F f) {
   double args[spread];
   for (int i = 0; i < spread; ++i) args[i] = lo + (hi - lo) * i / (spread - 1);
+  benchmark::DoNotOptimize(args);
   int i = 0;
+  double sum = 0;
   for (auto _ : state) {
-    double a = args[i];
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(f(a));
+    const double r = f(args[i]);
+    benchmark::DoNotOptimize(r);
+    sum += r;
     i = (i + 1) % spread;
   }
+  // Shows that the arguments arrived: the mean of the results.
+  state.counters["mean"] = sum / static_cast<double>(state.iterations());
 }
 
 void BM_xexp(benchmark::State& state) { OverArguments(state, -40.0, 0.0, xexp); }
