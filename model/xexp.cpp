@@ -23,7 +23,7 @@ namespace {
 struct Reduced {
   double kd;  // k as a double
   int j;      // k mod 256, 0..255
-  int e;      // (k - j) / 256
+  int e;      // (k - j) / 256, the arithmetic shift k >> 8
   ext a;      // x - k*EXP_L1, exact
 };
 
@@ -35,7 +35,7 @@ Reduced reduce(double x) {
   const int j = k & 255;
   // x and k*EXP_L1 lie within a factor 2 of each other (or k is 0), so the
   // difference is exact.
-  return {kd, j, (k - j) / 256, static_cast<ext>(x) - static_cast<ext>(kd) * EXP_L1};
+  return {kd, j, k >> 8, static_cast<ext>(x) - static_cast<ext>(kd) * EXP_L1};
 }
 
 }  // namespace
@@ -43,7 +43,9 @@ Reduced reduce(double x) {
 bool exp_fast(double x, double* out) {
   const Reduced red = reduce(x);
   const ext b = static_cast<ext>(red.kd) * EXP_L2;
-  const pair r = two_sum(red.a, -b);
+  // |b| < 2^-34: when |a| < |b| the sum is tiny and its error negligible,
+  // so the fast form of the exact sum is enough.
+  const pair r = fast_two_sum(red.a, -b);
   const ext rr = r.hi;
   // exp(r) - 1 = r + r^2 (1/2 + r/6 + r^2/24 + r^3/120 + r^4/720); the next
   // term is below 2^-79. Short-latency grouping; the coefficients need not
