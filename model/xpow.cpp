@@ -21,11 +21,12 @@ namespace xmath {
 
 namespace {
 
-// True when both ends of y*(1 -+ 2^-61) round to the same double; that
-// double is then the answer for every value in between.
-bool decided(ext y, double* out) {
-  const double low = static_cast<double>(y - y * 0x1p-61L);
-  const double high = static_cast<double>(y + y * 0x1p-61L);
+// True when both ends of y*(1 -+ margin) round to the same double; that
+// double is then the answer for every value in between. The margin covers
+// the error of y and the rounding of the ends.
+bool decided(ext y, ext margin, double* out) {
+  const double low = static_cast<double>(y - y * margin);
+  const double high = static_cast<double>(y + y * margin);
   if (low != high) return false;
   *out = low;
   return true;
@@ -87,8 +88,8 @@ constexpr ext delta_scale = 0x1p-54L;
 }  // namespace
 
 bool pow_quarter_fast(double base, double* out) {
-  // Two correctly rounded square roots: error below 1.5 extended ulps.
-  return decided(std::sqrt(std::sqrt(static_cast<ext>(base))), out);
+  // Two correctly rounded square roots: error below 1.5 * 2^-64.
+  return decided(std::sqrt(std::sqrt(static_cast<ext>(base))), 0x1p-62L, out);
 }
 
 double pow_quarter_slow(double base) {
@@ -111,13 +112,14 @@ bool pow_fifth_fast(double base, double* out) {
   const Scaled b = scale_down(base, 5);
   const ext z = b.z;
   const ext y = fifth_root_estimate(b.z);
-  // One Newton step in extended precision: error below 1.8 extended ulps.
+  // One Newton step in extended precision: error below 1.8 * 2^-64, and
+  // below 2.8 * 2^-64 after the correction factor.
   const ext y4 = (y * y) * (y * y);
   const ext root = y - (y4 * y - z) / (5 * y4);
   // ln(base) to about 2^-25 is enough for the correction factor here.
   const pair lb = log_parts(b.m, b.e, 4);
   const ext t = (lb.hi + lb.lo) * delta_scale / 5;
-  if (!decided(root + root * t, out)) return false;
+  if (!decided(root + root * t, 0x1p-61L, out)) return false;
   *out *= pow2d(b.q);  // |q| < 216: exact
   return true;
 }
