@@ -47,12 +47,13 @@ bool exp_fast(double x, double* out) {
   // so the fast form of the exact sum is enough.
   const pair r = fast_two_sum(red.a, -b);
   const ext rr = r.hi;
-  // exp(r) - 1 = r + r^2 (1/2 + r/6 + r^2/24 + r^3/120 + r^4/720); the next
-  // term is below 2^-79. Short-latency grouping; the coefficients need not
-  // be more exact than doubles.
+  // exp(r) - 1 = r + r^2 (1/2 + r/6) + r^4 (1/24 + r/120 + r^2/720); the
+  // next term is below 2^-79. Grouped for a short chain of dependent
+  // operations; the coefficients need not be more exact than doubles.
   const ext r2 = rr * rr;
-  const ext poly = (0.5L + rr * (1.0 / 6)) + r2 * ((1.0 / 24 + rr * (1.0 / 120)) + r2 * (1.0 / 720));
-  const ext p = rr + (r2 * poly + r.lo);
+  const ext r4 = r2 * r2;
+  const ext q = r2 * (0.5L + rr * (1.0 / 6)) + r4 * ((1.0 / 24 + rr * (1.0 / 120)) + r2 * (1.0 / 720));
+  const ext p = rr + (q + r.lo);
   // 2^(j/256) * exp(r) = t0 + tail with t0 + t1 = 2^(j/256) to 106 bits.
   const double t0 = EXP_TABLE_D[red.j][0];
   const double t1 = EXP_TABLE_D[red.j][1];
