@@ -82,7 +82,8 @@ double fifth_root_estimate(double z) {
   return y;
 }
 
-// 2^-54/5 * ln(b), the small exponent that separates b^0.2 from b^(1/5).
+// 0.2 - 1/5 = 2^-54/5 exactly, so b^0.2 = b^(1/5) * exp(t) with
+// t = ln(b) * delta_scale / 5.
 constexpr ext delta_scale = 0x1p-54L;
 
 }  // namespace
@@ -138,7 +139,7 @@ double pow_fifth_slow(double base) {
   // base^(2^-54/5) = 1 + t + t^2/2 with t = ln(base) * 2^-54/5.
   const pair lb = log_parts(b.m, b.e, 14);
   const pair t = div(pair{lb.hi * delta_scale, lb.lo * delta_scale}, 5.0L);
-  // (1 + c - 2c^2)(1 + t + t^2/2) = 1 + w.
+  // (1 + c - 2c^2 + 6c^3)(1 + t + t^2/2) = 1 + w, dropping terms below 2^-140.
   const pair w0 = two_sum(c.hi, t.hi);
   const ext small = c.lo + t.lo + (t.hi * t.hi / 2 + c.hi * c.hi * (6 * c.hi - 2) + c.hi * t.hi);
   const pair w = fast_two_sum(w0.hi, w0.lo + small);
