@@ -92,6 +92,7 @@ struct ChildStd {
   HANDLE input = nullptr;
   HANDLE output = nullptr;
   DWORD flags = 0;
+  bool none = false;  // the child gets no standard handles at all
 };
 
 DWORD run_child(const std::string& args, const ChildStd& std_handles = {}) {
@@ -100,12 +101,12 @@ DWORD run_child(const std::string& args, const ChildStd& std_handles = {}) {
   line.push_back('\0');
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  bool redirect = std_handles.input != nullptr || std_handles.output != nullptr;
+  bool redirect = std_handles.none || std_handles.input != nullptr || std_handles.output != nullptr;
   if (redirect) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = std_handles.input;
     startup.hStdOutput = std_handles.output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = std_handles.none ? nullptr : GetStdHandle(STD_ERROR_HANDLE);
   }
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, redirect ? TRUE : FALSE,
@@ -400,6 +401,12 @@ TEST(StandardHandles, AConsoleDeliversTypedLinesWithCrLf) {
   EXPECT_EQ(drain(out.read), "in:console|1.5 2\r\n|3,4\r\n|");
 }
 
+// A process started without standard handles and without a console (as a
+// detached process) has no standard input or output.
+TEST(StandardHandles, NoHandleIsReportedAsMissing) {
+  EXPECT_EQ(run_child("nohandles", {nullptr, nullptr, DETACHED_PROCESS, true}), 0u);
+}
+
 TEST(ExitProcess, TheStatusReachesTheParent) {
   for (int status : {0, 4, 255}) {
     EXPECT_EQ(run_child("exit " + std::to_string(status)), static_cast<DWORD>(status)) << status;
@@ -517,6 +524,10 @@ int run_as_child(int argc, char** argv) {
   if (role == "echo") return child_echo();
   if (role == "console") return child_console(GetStdHandle(STD_OUTPUT_HANDLE));
   if (role == "exit" && argc > 3) exit_process(std::atoi(argv[3]));
+  if (role == "nohandles") {
+    return (std_handle(StdStream::Input) == INVALID_HANDLE ? 0 : 1) +
+           (std_handle(StdStream::Output) == INVALID_HANDLE ? 0 : 2);
+  }
   if (role == "open" && argc > 3) {
     Handle h = INVALID_HANDLE;
     std::int32_t error = create_open(argv[3], Disposition::OpenExisting, &h);
