@@ -3,13 +3,16 @@
 // counter (from 1) exceeds MAXITS, the width is below 2*1e-16f or f(m) is 0
 // (or NaN). Returns the newest midpoint.
 //
-// LEXF is pure: f(m) is evaluated once per midpoint, and the left-end value
-// is carried over, since a moved left end is the previous midpoint.
+// LEXF is pure: f(m) is evaluated once per midpoint, and the values at both
+// ends are carried over, since a moved end is the previous midpoint. Once
+// the ends are neighbouring doubles the midpoint rounds to one of them and
+// its value is already known.
 #include <cmath>
 #include <cstdint>
 
 #include "finders/finders.h"
 #include "finders/rules.h"
+#include "finders/same_point.h"
 #include "model/model.h"
 
 namespace valkaron {
@@ -21,11 +24,22 @@ double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
   std::int32_t COUNTER = 1;
   double XN[3] = {X0, X1, 0.0};
   double fleft = LEXF(XN[0]);
+  double fright = 0.0;
+  bool right_known = false;  // X1 itself is never evaluated
   for (;;) {
     XN[2] = static_cast<double>((static_cast<ext>(XN[0]) + XN[1]) / 2);
-    const double fmid = LEXF(XN[2]);
+    double fmid;
+    if (rules::same_point(XN[2], XN[0])) {
+      fmid = fleft;
+    } else if (right_known && rules::same_point(XN[2], XN[1])) {
+      fmid = fright;
+    } else {
+      fmid = LEXF(XN[2]);
+    }
     if (rules::opposite_signs(fmid, fleft)) {
       XN[1] = XN[2];
+      fright = fmid;
+      right_known = true;
     } else {
       XN[0] = XN[2];
       fleft = fmid;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "finders/rules.h"
+#include "finders/same_point.h"
 #include "model/model.h"
 #include "model/xmath.h"
 
@@ -27,18 +28,29 @@ double second_order_iterate(double X0, second_order_update update) {
   double FDPRIMEX = LEXFDOUBLEPRIME(XN[0]);
   if (rules::is_zero(FX) || rules::is_zero(FPRIMEX) || rules::is_zero(FDPRIMEX)) return XN[0];
 
+  // The iterate before the previous one and its values (none at first).
+  double XBEFORE = 0.0, FXBEFORE = 0.0, FPRIMEXBEFORE = 0.0, FDPRIMEXBEFORE = 0.0;
+  bool before_known = false;
   for (;;) {
     XN[1] = XN[0];
     XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
-    const double residual = LEXF(XN[0]);
+    const bool revisit = before_known && rules::same_point(XN[0], XBEFORE);
+    const double residual = revisit ? FXBEFORE : LEXF(XN[0]);
     const bool stop = COUNTER > MAXITS ||
                       rules::below(std::fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1) ||
                       rules::below(std::fabs(residual), TOLERANCE2);
     if (stop) break;
     ++COUNTER;
+    const double fprime = revisit ? FPRIMEXBEFORE : LEXFPRIME(XN[0]);
+    const double fdprime = revisit ? FDPRIMEXBEFORE : LEXFDOUBLEPRIME(XN[0]);
+    XBEFORE = XN[1];
+    FXBEFORE = FX;
+    FPRIMEXBEFORE = FPRIMEX;
+    FDPRIMEXBEFORE = FDPRIMEX;
+    before_known = true;
     FX = residual;
-    FPRIMEX = LEXFPRIME(XN[0]);
-    FDPRIMEX = LEXFDOUBLEPRIME(XN[0]);
+    FPRIMEX = fprime;
+    FDPRIMEX = fdprime;
   }
   const double ROOT = XN[0];
   return ROOT;
