@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Whole-run cost of the program: a scripted run from the banner to the pause
-# against a trivial C program fed the same script, timed with hyperfine and
-# measured for peak memory with GNU time.
+# against a trivial C program fed the same script, and their peak memory.
 #
 #   bench/run_bench.sh [build folder]     (default: build)
 #
-# Prints the mean and median times, their ratio, the time of a run that
-# stops at the first prompt, the peak resident sizes and their difference. Targets: at most 1.5 times the trivial program's time and at
-# most 2 MiB more peak memory.
+# Both programs are started directly (fork and exec, standard input from the
+# script, standard output to /dev/null), alternately, RUNS times each; the
+# medians of the wall times and their ratio are printed, with a run that
+# stops at the first prompt for the cost of starting, the console, the file
+# and the report alone. Targets: at most 1.5 times the trivial program's
+# time and at most 2 MiB more peak memory.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 exe="$build/valkaron"
 script="$root/tests/e2e/data/full_run.in"
 [ -x "$exe" ] || { echo "no program at $exe: build it first" >&2; exit 1; }
-command -v hyperfine >/dev/null || { echo "hyperfine is missing (apt-get install hyperfine)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -31,22 +32,72 @@ int main(void) {
   return 0;
 }
 C
+# The timer starts a program with the given input and waits for it.
+cat > "$work/timer.c" <<'C'
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+static double run(const char* exe, const char* input) {
+  const double start = now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(input, O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl(exe, exe, (char*)0);
+    _exit(127);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  return now() - start;
+}
+
+static int by_value(const void* a, const void* b) {
+  const double x = *(const double*)a, y = *(const double*)b;
+  return (x > y) - (x < y);
+}
+
+/* timer RUNS INPUT EXE... : the median wall time of each program in ms */
+int main(int argc, char** argv) {
+  const int runs = atoi(argv[1]);
+  const int programs = argc - 3;
+  double* times = malloc(sizeof(double) * (size_t)(runs * programs));
+  for (int w = 0; w < 20; ++w)
+    for (int p = 0; p < programs; ++p) run(argv[3 + p], argv[2]);
+  for (int r = 0; r < runs; ++r)
+    for (int p = 0; p < programs; ++p) times[p * runs + r] = run(argv[3 + p], argv[2]);
+  for (int p = 0; p < programs; ++p) {
+    qsort(times + p * runs, (size_t)runs, sizeof(double), by_value);
+    printf("%.4f\n", times[p * runs + runs / 2] * 1e3);
+  }
+  return 0;
+}
+C
 cc -O2 -o "$work/trivial" "$work/trivial.c"
+cc -O2 -o "$work/timer" "$work/timer.c"
 # The coordinates file goes to the temporary folder of this run.
 export TMPDIR="$work"
 
-# A run that stops at the first prompt (a letter for a bound) shows the cost
-# of starting, the console, the file and the report without the numerics.
+# A run that stops at the first prompt (a letter for a bound).
 printf 'x\r\n\r\n' > "$work/stop.in"
 
-# The stopping run ends with status 4, so hyperfine ignores exit codes;
-# check here that the scripted run completes.
 "$exe" < "$script" > /dev/null || { echo "the scripted run did not complete" >&2; exit 1; }
 
-hyperfine --style basic -i --warmup 20 --runs "${RUNS:-300}" --export-json "$work/times.json" \
-  -n valkaron "$exe < '$script' > /dev/null" \
-  -n trivial "'$work/trivial' < '$script' > /dev/null" \
-  -n valkaron-stop "$exe < '$work/stop.in' > /dev/null"
+runs="${RUNS:-300}"
+read -r full trivial < <("$work/timer" "$runs" "$script" "$exe" "$work/trivial" | paste -sd' ')
+read -r stop trivial_stop < <("$work/timer" "$runs" "$work/stop.in" "$exe" "$work/trivial" | paste -sd' ')
 
 peak() {  # peak resident size in KiB, the largest of five runs
   local best=0 kib
@@ -59,19 +110,10 @@ peak() {  # peak resident size in KiB, the largest of five runs
 valkaron_kib=$(peak "$exe")
 trivial_kib=$(peak "$work/trivial")
 
-python3 - "$work/times.json" "$valkaron_kib" "$trivial_kib" <<'PY'
-import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-v, t = results["valkaron"], results["trivial"]
-ratio = v["mean"] / t["mean"]
-vk, tk = int(sys.argv[2]), int(sys.argv[3])
-print(f"time   valkaron mean {v['mean']*1e3:.3f} ms +- {v['stddev']*1e3:.3f} "
-      f"(median {v['median']*1e3:.3f}, min {v['min']*1e3:.3f}); "
-      f"trivial mean {t['mean']*1e3:.3f} ms +- {t['stddev']*1e3:.3f} "
-      f"(median {t['median']*1e3:.3f}, min {t['min']*1e3:.3f})")
-print(f"ratio  mean {ratio:.2f}, median {v['median'] / t['median']:.2f} (target <= 1.50)")
-s = results["valkaron-stop"]
-print(f"stop   valkaron stopped at the first prompt: mean {s['mean']*1e3:.3f} ms, "
-      f"median {s['median']*1e3:.3f}, ratio to trivial by median {s['median'] / t['median']:.2f}")
-print(f"memory valkaron {vk} KiB, trivial {tk} KiB, difference {vk - tk} KiB (target <= 2048)")
-PY
+awk -v f="$full" -v t="$trivial" -v s="$stop" -v ts="$trivial_stop" \
+    -v vk="$valkaron_kib" -v tk="$trivial_kib" -v n="$runs" 'BEGIN {
+  printf "time   scripted run %.3f ms, trivial program %.3f ms (medians of %d runs)\n", f, t, n
+  printf "ratio  %.2f (target <= 1.50)\n", f / t
+  printf "stop   run stopped at the first prompt %.3f ms, ratio %.2f\n", s, s / ts
+  printf "memory valkaron %d KiB, trivial %d KiB, difference %d KiB (target <= 2048)\n", vk, tk, vk - tk
+}'
