@@ -3,7 +3,7 @@
 // evaluated as q = f/f', t = (f*f'')/2, s = f'*f', u = t*s + 1, x - q*u,
 // all in extended precision.
 #include "finders/finders.h"
-#include "finders/second_order.h"
+#include "finders/derivative_loop.h"
 #include "model/xmath.h"
 
 namespace valkaron {
@@ -18,6 +18,6 @@ double householder_update(double x, double FX, double FPRIMEX, double FDPRIMEX) 
 }
 }  // namespace
 
-double HOUSEHOLDERS(double X0) { return second_order_iterate(X0, householder_update); }
+double HOUSEHOLDERS(double X0) { return derivative_iterate(X0, true, householder_update); }
 
 }  // namespace valkaron

@@ -2,7 +2,7 @@
 //   x <- x - (f*f') / (f'*f' - f*f''),
 // evaluated in extended precision, the numerator first.
 #include "finders/finders.h"
-#include "finders/second_order.h"
+#include "finders/derivative_loop.h"
 #include "model/xmath.h"
 
 namespace valkaron {
@@ -15,6 +15,6 @@ double schroder_update(double x, double FX, double FPRIMEX, double FDPRIMEX) {
 }
 }  // namespace
 
-double SCHRODERS(double X0) { return second_order_iterate(X0, schroder_update); }
+double SCHRODERS(double X0) { return derivative_iterate(X0, true, schroder_update); }
 
 }  // namespace valkaron

@@ -1,10 +1,12 @@
-// The iteration of Householder's and Schroder's methods: start test on f, f'
-// and f'' at X0, then x <- update(x, f, f', f'') with the step and residual
-// tests of Newton's method.
+// The iteration of Newton's, Householder's and Schroder's methods: start
+// test on f, f' (and f'') at X0, then x <- update(x, f, f', f'') with a step
+// test and a residual test.
 //
-// The three functions are pure: the start test's values serve the first
+// The functions are pure: the start test's values serve the first
 // iteration, and the residual test's value of LEXF serves the next one.
-#include "finders/second_order.h"
+// Iterates that alternate between two doubles reuse the values of the
+// iterate before the previous.
+#include "finders/derivative_loop.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 namespace valkaron {
 
-double second_order_iterate(double X0, second_order_update update) {
+double derivative_iterate(double X0, bool uses_second, derivative_update update) {
   constexpr std::int32_t MAXITS = 1000;
   constexpr double TOLERANCE1 = 1e-16;
   constexpr double TOLERANCE2 = 1e-16;
@@ -25,8 +27,10 @@ double second_order_iterate(double X0, second_order_update update) {
   double XN[2] = {X0, 0.0};
   double FX = LEXF(XN[0]);
   double FPRIMEX = LEXFPRIME(XN[0]);
-  double FDPRIMEX = LEXFDOUBLEPRIME(XN[0]);
-  if (rules::is_zero(FX) || rules::is_zero(FPRIMEX) || rules::is_zero(FDPRIMEX)) return XN[0];
+  double FDPRIMEX = uses_second ? LEXFDOUBLEPRIME(XN[0]) : 0.0;
+  if (rules::is_zero(FX) || rules::is_zero(FPRIMEX) || (uses_second && rules::is_zero(FDPRIMEX))) {
+    return XN[0];
+  }
 
   // The iterate before the previous one and its values (none at first).
   double XBEFORE = 0.0, FXBEFORE = 0.0, FPRIMEXBEFORE = 0.0, FDPRIMEXBEFORE = 0.0;
@@ -42,7 +46,7 @@ double second_order_iterate(double X0, second_order_update update) {
     if (stop) break;
     ++COUNTER;
     const double fprime = revisit ? FPRIMEXBEFORE : LEXFPRIME(XN[0]);
-    const double fdprime = revisit ? FDPRIMEXBEFORE : LEXFDOUBLEPRIME(XN[0]);
+    const double fdprime = !uses_second ? 0.0 : revisit ? FDPRIMEXBEFORE : LEXFDOUBLEPRIME(XN[0]);
     XBEFORE = XN[1];
     FXBEFORE = FX;
     FPRIMEXBEFORE = FPRIMEX;
