@@ -10,32 +10,17 @@ Usage: python3 tools/gen_exp_table.py > model/exp_table.h
 """
 from decimal import Decimal, getcontext
 from fractions import Fraction as Fr
+import sys as _sys
+from pathlib import Path as _Path
+_sys.path.insert(0, str(_Path(__file__).resolve().parent))
+from exact_rounding import rnd  # noqa: E402
+
 
 getcontext().prec = 100
 
 
 def fr(d):
     return Fr(d)
-
-
-def rnd(q, p):
-    """q rounded to a p-bit significand, ties to even."""
-    if q == 0:
-        return Fr(0)
-    sign = -1 if q < 0 else 1
-    a = abs(q)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fr(2) ** e > a:
-        e -= 1
-    if Fr(2) ** (e + 1) <= a:
-        e += 1
-    scale = Fr(2) ** (p - 1 - e)
-    m = a * scale
-    n = m.numerator // m.denominator
-    r = m - n
-    if r > Fr(1, 2) or (r == Fr(1, 2) and n % 2 == 1):
-        n += 1
-    return sign * Fr(n) / scale
 
 
 def trunc_bits(q, p):

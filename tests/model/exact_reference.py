@@ -14,26 +14,13 @@ from decimal import Decimal, getcontext
 from fractions import Fraction as Fr
 import struct
 import random
+import sys as _sys
+from pathlib import Path as _Path
+_sys.path.insert(0, str(_Path(__file__).resolve().parents[2] / "tools"))
+from exact_rounding import rnd  # noqa: E402
+
 
 getcontext().prec = 80
-
-
-def rnd(q, p):
-    """q rounded to a p-bit significand, ties to even."""
-    if q == 0:
-        return q
-    sign = -1 if q < 0 else 1
-    a = abs(q)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fr(2) ** e > a:
-        e -= 1
-    scale = Fr(2) ** (p - 1 - e)
-    m = a * scale
-    n = m.numerator // m.denominator
-    r = m - n
-    if r > Fr(1, 2) or (r == Fr(1, 2) and n % 2 == 1):
-        n += 1
-    return sign * Fr(n) / scale
 
 
 def X(q):  # an extended intermediate

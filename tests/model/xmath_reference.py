@@ -18,26 +18,10 @@ from fractions import Fraction as Fr
 import math
 import random
 import sys
-
-
-def rnd(q, p):
-    """q rounded to a p-bit significand, ties to even (unbounded exponent)."""
-    if q == 0:
-        return Fr(0)
-    sign = -1 if q < 0 else 1
-    a = abs(q)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fr(2) ** e > a:
-        e -= 1
-    if Fr(2) ** (e + 1) <= a:
-        e += 1
-    scale = Fr(2) ** (p - 1 - e)
-    m = a * scale
-    n = m.numerator // m.denominator
-    r = m - n
-    if r > Fr(1, 2) or (r == Fr(1, 2) and n % 2 == 1):
-        n += 1
-    return sign * Fr(n) / scale
+import sys as _sys
+from pathlib import Path as _Path
+_sys.path.insert(0, str(_Path(__file__).resolve().parents[2] / "tools"))
+from exact_rounding import rnd  # noqa: E402
 
 
 def X(q):

@@ -12,27 +12,13 @@ from fractions import Fraction as Fr
 import struct
 
 import mpmath
+import sys as _sys
+from pathlib import Path as _Path
+_sys.path.insert(0, str(_Path(__file__).resolve().parents[2] / "tools"))
+from exact_rounding import rnd  # noqa: E402
+
 
 mpmath.mp.prec = 300
-
-
-def rnd(q, p, emin=None):
-    if q == 0:
-        return q
-    sign = -1 if q < 0 else 1
-    a = abs(q)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fr(2) ** e > a:
-        e -= 1
-    if emin is not None and e < emin:
-        e = emin
-    scale = Fr(2) ** (p - 1 - e)
-    m = a * scale
-    n = m.numerator // m.denominator
-    r = m - n
-    if r > Fr(1, 2) or (r == Fr(1, 2) and n % 2 == 1):
-        n += 1
-    return sign * Fr(n) / scale
 
 
 def to_double(q):
