@@ -3,6 +3,8 @@
 // and the fixed-point loop that POLY4 and POLY5 share.
 #pragma once
 
+#include "model/xmath.h"
+
 namespace valkaron::poly {
 
 constexpr double A = 54.42192921;
@@ -11,6 +13,20 @@ constexpr double C = 914.7130216;
 constexpr double D = 502.4509845;
 constexpr double E = 3846.144357;
 constexpr double G = 4190.026545;
+
+// x^n for n = 0..6 in extended precision, each power formed by one more
+// multiplication from the left (x^2 = x*x, x^3 = x^2*x, ...).
+struct Powers {
+  ext of[7];
+};
+
+inline Powers powers(double X) {
+  Powers p;
+  p.of[0] = 1;
+  p.of[1] = X;
+  for (int n = 2; n <= 6; ++n) p.of[n] = p.of[n - 1] * p.of[1];
+  return p;
+}
 
 // Iterates X0 = g(X0) from X until two successive values differ by at most
 // 1e-8 or by NaN; returns the newest value. No limit on the passes.

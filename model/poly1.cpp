@@ -8,12 +8,8 @@ namespace valkaron {
 
 double POLY1(double X) {
   using namespace poly;
-  const ext x = X;
-  const ext x2 = x * x;
-  const ext x3 = x2 * x;
-  const ext x4 = x3 * x;
-  const ext x5 = x4 * x;
-  const ext x6 = x5 * x;
+  const Powers p = powers(X);
+  const ext x2 = p.of[2], x3 = p.of[3], x4 = p.of[4], x5 = p.of[5], x6 = p.of[6];
   const double F = static_cast<double>(((((x6 - x5 * A) - x4 * B) + x3 * C) + x2 * D - G) / E);
   return F;
 }

@@ -10,12 +10,8 @@ namespace valkaron {
 namespace {
 double g4(double X) {
   using namespace poly;
-  const ext x = X;
-  const ext x2 = x * x;
-  const ext x3 = x2 * x;
-  const ext x4 = x3 * x;
-  const ext x5 = x4 * x;
-  const ext x6 = x5 * x;
+  const Powers p = powers(X);
+  const ext x = p.of[1], x2 = p.of[2], x3 = p.of[3], x5 = p.of[5], x6 = p.of[6];
   const double base = static_cast<double>(((((x6 - x5 * A) + x3 * C) + x2 * D) - E * x - G) / B);
   return xpow(base, 0.25);
 }
