@@ -1,6 +1,6 @@
 // The end of the run: the pause text on the standard output, one line read
 // from the standard input and discarded, then the exit with the status.
-#include "textio/services.h"
+#include "sys/sys.h"
 #include "textio/textio.h"
 
 namespace valkaron {

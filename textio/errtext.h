@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "textio/services.h"
+#include "sys/sys.h"
 
 namespace valkaron::errtext {
 

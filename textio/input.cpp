@@ -4,7 +4,7 @@
 // not used stay in the unit's buffer for the next statement.
 #include "textio/edit.h"
 #include "textio/runtime.h"
-#include "textio/services.h"
+#include "sys/sys.h"
 #include "textio/textio.h"
 
 namespace valkaron {

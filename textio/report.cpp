@@ -4,7 +4,7 @@
 // piece and end the run with the pause and exit status 4.
 #include "textio/report.h"
 
-#include "textio/services.h"
+#include "sys/sys.h"
 #include "textio/textio.h"
 
 namespace valkaron {

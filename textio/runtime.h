@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "textio/services.h"
+#include "sys/sys.h"
 #include "textio/textio.h"
 
 namespace valkaron::rt {

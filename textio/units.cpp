@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "textio/runtime.h"
-#include "textio/services.h"
+#include "sys/sys.h"
 #include "textio/textio.h"
 
 namespace valkaron {

@@ -17,7 +17,7 @@
 
 #include "textio/errtext.h"
 #include "textio/report.h"
-#include "textio/services.h"
+#include "sys/sys.h"
 #include "textio/textio.h"
 
 namespace {

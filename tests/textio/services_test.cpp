@@ -1,7 +1,7 @@
 // The POSIX system services: line ends on reading, complete writes, file
 // names in the program's form, opening without sharing and its failures,
 // deleting, the PATH list.
-#include "textio/services.h"
+#include "sys/sys.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

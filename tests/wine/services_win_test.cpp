@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/services.h"
+#include "sys/sys.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

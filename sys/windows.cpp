@@ -2,7 +2,7 @@
 // writes, positioning, creating and opening without sharing, deleting,
 // closing, the PATH lookup and the process exit. File names pass through
 // unchanged, so "c:\temp\coords.dat" is an ordinary path here.
-#include "textio/services.h"
+#include "sys/sys.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/services.h"
+#include "sys/sys.h"
 
 namespace valkaron::sys {
 

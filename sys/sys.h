@@ -1,6 +1,6 @@
 // System services beneath the text I/O runtime. This is the only place
-// that knows the operating system: services_posix.cpp implements it on
-// POSIX calls, services_win.cpp on kernel32. Everything above speaks in
+// that knows the operating system: sys/posix.cpp implements it on
+// POSIX calls, sys/windows.cpp on kernel32. Everything above speaks in
 // the Windows terms: handles, and Windows system error numbers for a
 // failed opening (the POSIX layer maps errno onto them).
 #pragma once
