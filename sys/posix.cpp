@@ -294,6 +294,10 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
   return 0;
 }
 
+bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
+  return capacity > 0 && map_path(name, buffer, static_cast<std::size_t>(capacity));
+}
+
 std::int32_t open_read(const char* name, Handle* out) {
   *out = INVALID_HANDLE;
   char path[PATH_CAPACITY];

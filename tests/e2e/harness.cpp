@@ -136,6 +136,7 @@ Process::Process(const Sandbox& sandbox, const RunOptions& options) : terminal_(
   signal(SIGPIPE, SIG_IGN);
   const fs::path cwd = options.cwd.empty() ? sandbox.root() : options.cwd;
   std::vector<std::string> argv = command_line();
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> env = merged_environment(sandbox.environment());
   if (terminal_) {
     struct winsize size = {};

@@ -131,6 +131,20 @@ TEST(Services, ProgramFileNamesAreMapped) {
   EXPECT_EQ(r.report, expected);
 }
 
+TEST(Services, SystemFileNameIsTheMappedName) {
+  Plan s;
+  s.tmpdir = "/tmp/t";
+  const Result r = run(s, [] {
+    char buffer[64];
+    say("%d %s", sys::system_file_name("c:\\temp\\coords.dat", buffer, sizeof buffer), buffer);
+    say("%d %s", sys::system_file_name("d:..\\up.dat", buffer, sizeof buffer), buffer);
+    // 17 characters and the NUL.
+    say("%d", sys::system_file_name("c:\\temp\\coords.dat", buffer, 17));
+    say("%d", sys::system_file_name("c:\\temp\\coords.dat", buffer, 18));
+  });
+  EXPECT_EQ(r.report, "1 /tmp/t/coords.dat\n1 ../up.dat\n0\n1\n");
+}
+
 TEST(Services, EmptyTmpdirMeansTmp) {
   const std::string name = "valkaron-services-" + std::to_string(getpid()) + ".tmp";
   Plan s;
