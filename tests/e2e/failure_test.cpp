@@ -125,6 +125,9 @@ void expect_write_failure_report(const RunResult& run) {
 }
 
 TEST(FailedWrite, PastTheFileSizeLimit) {
+  if (mode().name != "linux") {
+    GTEST_SKIP() << "the limit would bind Wine's own server as well, which it ends";
+  }
   Sandbox sandbox;
   const RunResult run = run_piped(sandbox, read_data("full_run.in"),
                                   {.cwd = {}, .terminal = false, .file_size_limit = 0});
