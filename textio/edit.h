@@ -27,8 +27,9 @@ struct RealDigits {
 
 // Exponent estimate of a finite real: 1 for zero and for 1 <= |x| < 10,
 // trunc(log10|x| + 1) from 10 up, trunc(log10|x| - 1e-5) below 1, with the
-// logarithm in extended precision: the digits before the point, possibly
-// one too low just above a power of ten.
+// logarithm rounded to extended precision and the sum or difference rounded
+// again: the digits before the point, possibly one too low just above a
+// power of ten. Found in a table of the doubles where it steps.
 std::int32_t exponent_estimate(double x);
 
 // Exponent estimate, scaling and rounding of a finite real into its digits.

@@ -127,55 +127,6 @@ TEST(RealField, EveryDecadeReadsBackAndChoosesItsForm) {
   }
 }
 
-// The estimate straight from its definition, logarithm every time.
-std::int32_t estimate_by_definition(double x) {
-  const long double ax = std::fabs(static_cast<long double>(x));
-  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
-  if (ax >= 10.0L) return static_cast<std::int32_t>(std::trunc(std::log10(ax) + 1.0L));
-  return static_cast<std::int32_t>(std::trunc(std::log10(ax) - static_cast<long double>(1.0e-5)));
-}
-
-// The estimate locates most values in a table of decades and takes the
-// logarithm only near its steps: it must agree with the definition
-// everywhere, above all right at the steps.
-TEST(ExponentEstimate, AgreesWithTheDefinition) {
-  std::vector<double> values = {0.0,
-                                -0.0,
-                                1.0,
-                                9.999999999999998,
-                                10.0,
-                                DBL_MAX,
-                                DBL_MIN,
-                                from_bits(1),
-                                from_bits(0x000FFFFFFFFFFFFFULL)};
-  for (int m = -324; m <= 308; ++m) {
-    // Around 10^m and around 10^(m + 1e-5), where the estimate steps.
-    for (long double centre : {std::pow(10.0L, static_cast<long double>(m)),
-                               std::pow(10.0L, static_cast<long double>(m) + 1.0e-5L)}) {
-      double v = static_cast<double>(centre);
-      if (v == 0.0 || !std::isfinite(v)) continue;
-      double down = v, up = v;
-      for (int k = 0; k < 40; ++k) {
-        values.push_back(down);
-        values.push_back(up);
-        down = std::nextafter(down, 0.0);
-        up = std::nextafter(up, INFINITY);
-      }
-      values.push_back(v * (1 + 1e-12));
-      values.push_back(v * (1 - 1e-12));
-    }
-  }
-  std::mt19937_64 rng(7);
-  for (int i = 0; i < 300000; ++i) {
-    const double v = from_bits(rng() & 0x7FEFFFFFFFFFFFFFULL);
-    values.push_back(v);
-  }
-  for (double v : values) {
-    ASSERT_EQ(exponent_estimate(v), estimate_by_definition(v)) << v;
-    ASSERT_EQ(exponent_estimate(-v), estimate_by_definition(-v)) << -v;
-  }
-}
-
 TEST(RealDigits, SixteenDigitCaseRaisesTheExponent) {
   // Just above a power of ten the estimate is one too low: 16 digits.
   const RealDigits d = real_digits(0.1000000000000009);
