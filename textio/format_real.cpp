@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "textio/edit.h"
+#include "textio/scale.h"
 
 namespace valkaron::edit {
 
@@ -41,19 +42,20 @@ void put_digits(std::uint64_t v, char* out, std::int32_t count) {
 RealDigits real_digits(double x) {
   RealDigits d{};
   const std::int32_t e = exponent_estimate(x);
+  // s = x * 10^k, or x / 10^-k, in extended precision and rounded to a
+  // double; below about 1e-292 in two steps, the first by the double 1e307.
   std::int32_t k = 15 - e;
-  double scaled = x;
-  if (k > 307) {
-    scaled = static_cast<double>(static_cast<long double>(x) * static_cast<long double>(1.0e307));
-    k -= 307;
+  double s = x;
+  if (x != 0.0) {
+    if (k > 307) {
+      s = times_double(s, 1.0e307);
+      k -= 307;
+    }
+    s = k >= 0 ? times_power_of_ten(s, k) : over_power_of_ten(s, -k);
   }
-  double s = scaled;
-  if (k > 0) {
-    s = static_cast<double>(static_cast<long double>(scaled) * power_of_ten(k));
-  } else if (k < 0) {
-    s = static_cast<double>(static_cast<long double>(scaled) / power_of_ten(-k));
-  }
-  const double m = static_cast<double>(std::fabs(static_cast<long double>(s)) + 0.5L);
+  // |s| + 0.5 is exact in extended precision once it reaches 1, so the
+  // double sum truncates to the same integer as the extended one.
+  const double m = std::fabs(s) + 0.5;
   // The estimate keeps |s| below about 1.00003e15, so m is far inside the
   // integer range; the guard only keeps the conversion defined.
   const std::uint64_t n = m < 1.0e18 ? static_cast<std::uint64_t>(m) : 999999999999999999ULL;

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/textio/random_values.h"
+#include "tests/textio/reference.h"
+#include "textio/estimate_table.h"
+
 namespace valkaron::edit {
 namespace {
 
@@ -140,13 +144,70 @@ TEST(RealDigits, SixteenDigitCaseRaisesTheExponent) {
 }
 
 TEST(PowerOfTen, ExactWhereExtendedHoldsItAndMonotoneBeyond) {
-  long double expected = 1.0L;
+  ext expected = ext(1.0);
   for (int n = 0; n <= 27; ++n) {
-    EXPECT_EQ(power_of_ten(n), expected) << n;
-    expected *= 10.0L;
+    EXPECT_TRUE(power_of_ten(n) == expected) << n;
+    expected *= ext(10.0);
   }
-  for (int n = 28; n < 4932; ++n) EXPECT_LT(power_of_ten(n), power_of_ten(n + 1)) << n;
-  EXPECT_TRUE(std::isinf(power_of_ten(5000)));
+  for (int n = 28; n < 4932; ++n) EXPECT_TRUE(power_of_ten(n) < power_of_ten(n + 1)) << n;
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+  ext_to_bits(power_of_ten(5000), &sign_exponent, &significand);
+  EXPECT_EQ(sign_exponent, 0x7FFF);  // an infinity
+  EXPECT_EQ(significand, 1ULL << 63);
+}
+
+// The digits as one string: count, exponent, sign, zero and the digits.
+std::string digits_text(const RealDigits& d) {
+  return std::to_string(d.count) + " E" + std::to_string(d.exponent) + (d.negative ? " -" : " +") +
+         (d.zero ? " zero " : " ") + std::string(d.digits, static_cast<std::size_t>(d.count));
+}
+
+void expect_reference_digits(double x) {
+  ASSERT_EQ(digits_text(real_digits(x)), digits_text(reference::real_digits(x)))
+      << std::hexfloat << x;
+}
+
+// The digits of the field, formed with integer arithmetic, against the
+// extended-precision scaling they replace: random doubles over the whole
+// range, subnormals, short decimals (whose scaled values sit on or next to
+// integers and halves), the doubles around every step of the estimate and
+// around every power of ten, values that carry into a new digit, and
+// integers and halves where |s| + 0.5 is exact.
+TEST(RealDigits, MatchTheExtendedScalingEverywhere) {
+  testing_values::Random r(11);
+  for (int i = 0; i < 1000000; ++i) expect_reference_digits(r.finite());
+  for (int i = 0; i < 200000; ++i) expect_reference_digits(r.subnormal());
+  for (int i = 0; i < 300000; ++i) expect_reference_digits(r.short_decimal());
+  for (std::uint64_t step : ESTIMATE_STEPS) {
+    for (std::uint64_t b = step > 200 ? step - 200 : 1; b <= step + 200; ++b) {
+      expect_reference_digits(testing_values::from_bits(b));
+      expect_reference_digits(-testing_values::from_bits(b));
+    }
+  }
+  for (int m = -323; m <= 308; ++m) {
+    const std::string exponent = "e" + std::to_string(m);
+    for (const char* mantissa : {"1", "9.999999999999995", "9.9999999999999949", "9.99999999999999",
+                                 "1.00000000000001", "5", "2.5", "0.1"}) {
+      const double v = std::strtod((mantissa + exponent).c_str(), nullptr);
+      double down = v, up = v;
+      for (int k = 0; k < 50; ++k) {
+        expect_reference_digits(down);
+        expect_reference_digits(up);
+        down = std::nextafter(down, 0.0);
+        up = std::nextafter(up, INFINITY);
+      }
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    // n + 0.5 for n of 13 to 16 digits, and its neighbours.
+    const double n =
+        static_cast<double>(r.below(9999999999999999ULL - 999999999999ULL) + 999999999999ULL);
+    const double half = n + 0.5;
+    expect_reference_digits(half);
+    expect_reference_digits(std::nextafter(half, 0.0));
+    expect_reference_digits(std::nextafter(half, INFINITY));
+  }
 }
 
 std::string int_text(std::int32_t v) {
