@@ -99,8 +99,17 @@ struct RealScan {
   int status;           // 22640 or 22639 after Failed
 };
 
-bool is_separator(char c);
-void scan_start(RealScan* scan, bool allow_repeat);
+inline bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
+
+inline void scan_start(RealScan* scan, bool allow_repeat) {
+  *scan = RealScan{};
+  scan->state = scan_state::START;
+  scan->allow_repeat = allow_repeat;
+  scan->digit_run = true;
+}
+
 // Every character that the common digit case below does not take.
 ScanStep scan_step_general(RealScan* scan, char c);
 
@@ -124,6 +133,13 @@ inline ScanStep scan_step(RealScan* s, char c) {
   }
   return scan_step_general(s, c);
 }
+
+// Feeds text[0..length) to the scanner as scan_step would, one character
+// after the other, and stops at the first step that is not More. *fed is
+// the number of characters fed, the last of them the one that gave the
+// step (consumed for Repeat only, as with scan_step); length when all of
+// them were More.
+ScanStep scan_chars(RealScan* scan, const char* text, std::int32_t length, std::int32_t* fed);
 
 // The value of a field that ended with Done: the mantissa's digits
 // accumulated as above, the sign, then divided by power_of_ten(p) (times

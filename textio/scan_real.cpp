@@ -87,17 +87,6 @@ void exponent_digit(RealScan* s, char c) {
 
 }  // namespace
 
-bool is_separator(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '/';
-}
-
-void scan_start(RealScan* scan, bool allow_repeat) {
-  *scan = RealScan{};
-  scan->state = START;
-  scan->allow_repeat = allow_repeat;
-  scan->digit_run = true;
-}
-
 ScanStep scan_step_general(RealScan* s, char c) {
   switch (s->state) {
     case START:

@@ -175,6 +175,104 @@ std::string random_digits(testing_values::Random* r, int count) {
   return s;
 }
 
+// Feeding a run of characters at once must take the same steps as feeding
+// them one by one, leaving the scanner in the same state, wherever the
+// runs are cut.
+bool same_scanner(const RealScan& a, const RealScan& b) {
+  return a.state == b.state && a.allow_repeat == b.allow_repeat && a.digit_run == b.digit_run &&
+         a.long_run == b.long_run && a.negative == b.negative && a.any_digit == b.any_digit &&
+         a.exponent_negative == b.exponent_negative && a.big == b.big && a.chars == b.chars &&
+         a.fraction_digits == b.fraction_digits && a.exponent == b.exponent &&
+         a.repeat == b.repeat && a.exact == b.exact &&
+         testing_values::bits_of(a.mantissa) == testing_values::bits_of(b.mantissa) &&
+         a.status == b.status;
+}
+
+std::string describe(const RealScan& s) {
+  return "state " + std::to_string(s.state) + " chars " + std::to_string(s.chars) + " fraction " +
+         std::to_string(s.fraction_digits) + " exponent " + std::to_string(s.exponent) + " exact " +
+         std::to_string(s.exact) + " big " + std::to_string(s.big) + " status " +
+         std::to_string(s.status) + " repeat " + std::to_string(s.repeat);
+}
+
+void expect_same_steps(const std::string& text, bool allow_repeat, testing_values::Random* r) {
+  const std::int32_t length = static_cast<std::int32_t>(text.size());
+  RealScan one;
+  scan_start(&one, allow_repeat);
+  ScanStep step_one = ScanStep::More;
+  std::int32_t fed_one = 0;
+  while (fed_one < length && step_one == ScanStep::More)
+    step_one = scan_step(&one, text.data()[fed_one++]);
+
+  // The same text in runs of random lengths, the first few characters
+  // sometimes one by one.
+  RealScan runs;
+  scan_start(&runs, allow_repeat);
+  ScanStep step_runs = ScanStep::More;
+  std::int32_t fed_runs = 0;
+  const std::int32_t singles = r->coin() ? 0 : static_cast<std::int32_t>(r->below(4));
+  while (fed_runs < length && fed_runs < singles && step_runs == ScanStep::More) {
+    step_runs = scan_step(&runs, text.data()[fed_runs++]);
+  }
+  while (fed_runs < length && step_runs == ScanStep::More) {
+    const std::int32_t left = length - fed_runs;
+    const std::int32_t run =
+        r->coin() ? left
+                  : 1 + static_cast<std::int32_t>(r->below(static_cast<std::uint64_t>(left)));
+    std::int32_t fed = -1;
+    step_runs = scan_chars(&runs, text.data() + fed_runs, run, &fed);
+    ASSERT_GE(fed, step_runs == ScanStep::More ? run : 1) << text;
+    ASSERT_LE(fed, run) << text;
+    fed_runs += fed;
+  }
+  ASSERT_EQ(step_runs, step_one) << '"' << text << '"';
+  ASSERT_EQ(fed_runs, fed_one) << '"' << text << '"';
+  ASSERT_TRUE(same_scanner(runs, one))
+      << '"' << text << "\": " << describe(runs) << " instead of " << describe(one);
+  if (step_one == ScanStep::Done) {
+    ASSERT_EQ(testing_values::bits_of(scan_value(&runs)), testing_values::bits_of(scan_value(&one)))
+        << text;
+  }
+}
+
+TEST(ScanRuns, TakeTheSameStepsAsSingleCharacters) {
+  testing_values::Random r(31);
+  // Characters of every kind a field can meet, digits the most.
+  const std::string alphabet = "0123456789012345678901234567890123456789.+-eEdD*, /\tx";
+  for (int i = 0; i < 300000; ++i) {
+    std::string text;
+    const int length = static_cast<int>(r.below(40));
+    for (int k = 0; k < length; ++k) text += alphabet[r.below(alphabet.size())];
+    expect_same_steps(text, r.coin(), &r);
+  }
+  // Fields of the common form, whole or cut short, with an odd character
+  // put in somewhere now and then; long digit runs near the mantissa's
+  // limit, with and without a repeat star.
+  for (int i = 0; i < 300000; ++i) {
+    std::string text = r.coin() ? "-" : "";
+    text += random_digits(&r, 1 + static_cast<int>(r.below(20)));
+    if (r.coin()) text += "." + random_digits(&r, static_cast<int>(r.below(20)));
+    if (r.coin()) {
+      text += "eEdD+-"[r.below(6)];
+      if (r.coin()) text += "+-"[r.below(2)];
+      text += random_digits(&r, static_cast<int>(r.below(9)));
+    }
+    text += " ,/\t*"[r.below(5)];
+    if (r.below(4) == 0)
+      text.insert(r.below(text.size() + 1), 1, alphabet[r.below(alphabet.size())]);
+    if (r.below(4) == 0) text.resize(r.below(text.size() + 1));
+    expect_same_steps(text, r.coin(), &r);
+  }
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = random_digits(&r, 25 + static_cast<int>(r.below(15)));
+    if (r.below(4) == 0) std::fill_n(text.begin(), r.below(text.size()), '0');
+    text += "* ."[r.below(3)];
+    text += random_digits(&r, static_cast<int>(r.below(5)));
+    text += ' ';
+    expect_same_steps(text, r.coin(), &r);
+  }
+}
+
 // A field built from its parts, for the conversion tests.
 struct Field {
   bool negative;
