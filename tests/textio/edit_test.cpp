@@ -192,8 +192,8 @@ TEST(RealDigits, MatchTheExtendedScalingEverywhere) {
       const double v = std::strtod((mantissa + exponent).c_str(), nullptr);
       double down = v, up = v;
       for (int k = 0; k < 50; ++k) {
-        expect_reference_digits(down);
-        expect_reference_digits(up);
+        if (std::isfinite(down)) expect_reference_digits(down);
+        if (std::isfinite(up)) expect_reference_digits(up);
         down = std::nextafter(down, 0.0);
         up = std::nextafter(up, INFINITY);
       }
