@@ -1,7 +1,16 @@
-// Text I/O edit functions against the C library: a free-format real field
-// against snprintf("%25.15E"), and reading a free-format real against strtod.
+// Text I/O edit functions against the libraries, one value per iteration,
+// cycling through 4,096 values of mixed magnitude and sign so that no
+// branch predictor learns them:
+//   the free-format real field       against std::to_chars (scientific, 15
+//                                    significant digits) and snprintf
+//   reading a free-format real field against std::from_chars and strtod
+// For a run with medians:
+//   textio_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,98 +23,187 @@ namespace {
 
 using namespace valkaron;
 
-const double kValues[] = {-2.98386049047618,
-                          1.004,
-                          0.5,
-                          -0.5,
-                          2.0 / 3.0,
-                          123456789.0,
-                          0.05,
-                          1.0e-20,
-                          1.0e15,
-                          -1.7e308,
-                          3.14159265358979,
-                          -0.0625,
-                          42.0,
-                          0.1000000000000009,
-                          7.5e-5,
-                          -1234.5678};
-constexpr std::size_t kCount = sizeof kValues / sizeof kValues[0];
+constexpr std::size_t kCount = 4096;  // a power of two
+
+std::uint64_t next_random(std::uint64_t* state) {
+  std::uint64_t z = (*state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+// Fields as a user types them, each followed by a blank: 1 to 17 digits,
+// half of them negative, a point in most, an exponent in half of them with
+// any of the letters e, E, d and D and an optional sign.
+std::vector<std::string> make_fields() {
+  std::uint64_t state = 12;
+  std::vector<std::string> fields;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    std::string f;
+    if (next_random(&state) & 1) f += '-';
+    const int digits = 1 + static_cast<int>(next_random(&state) % 17);
+    const int point =
+        (next_random(&state) % 4 == 0)
+            ? -1
+            : static_cast<int>(next_random(&state) % static_cast<unsigned>(digits + 1));
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) f += '.';
+      f += static_cast<char>('0' + next_random(&state) % 10);
+    }
+    if (point == digits) f += '.';
+    if (next_random(&state) & 1) {
+      f += "eEdD"[next_random(&state) % 4];
+      const std::uint64_t sign = next_random(&state) % 3;
+      if (sign == 1) f += '-';
+      if (sign == 2) f += '+';
+      f += std::to_string(next_random(&state) % 40);
+    }
+    fields.push_back(f + ' ');
+  }
+  return fields;
+}
+
+const std::vector<std::string>& fields() {
+  static const std::vector<std::string> all = make_fields();
+  return all;
+}
+
+// The same fields for the C library, with E for D and without the blank.
+const std::vector<std::string>& library_fields() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> out;
+    for (std::string f : fields()) {
+      for (char& c : f)
+        if (c == 'D' || c == 'd') c = 'E';
+      f.pop_back();
+      out.push_back(f);
+    }
+    return out;
+  }();
+  return all;
+}
+
+// Values to print: a quarter read from the fields above (short decimals), a
+// half with 53 random significand bits between 1e-20 and 1e20, and a
+// quarter with random bits anywhere in the double range (subnormals, the
+// largest values).
+const std::vector<double>& values() {
+  static const std::vector<double> all = [] {
+    std::uint64_t state = 34;
+    std::vector<double> out;
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const std::uint64_t r = next_random(&state);
+      double x;
+      if (i % 4 == 0) {
+        x = std::strtod(library_fields()[i].c_str(), nullptr);
+      } else if (i % 4 == 3) {
+        std::uint64_t bits = r & 0xFFEFFFFFFFFFFFFFULL;  // finite
+        std::memcpy(&x, &bits, sizeof x);
+      } else {
+        const double unit = 1.0 + static_cast<double>(r >> 11) * 0x1p-53;
+        const int decade = static_cast<int>(next_random(&state) % 41) - 20;
+        x = unit * std::pow(10.0, decade);
+        if (r & 1) x = -x;
+      }
+      out.push_back(x);
+    }
+    return out;
+  }();
+  return all;
+}
 
 void BM_format_real8(benchmark::State& state) {
+  const std::vector<double>& v = values();
   char out[edit::REAL8_WIDTH];
   std::size_t i = 0;
   for (auto _ : state) {
-    edit::format_real8(kValues[i], out);
+    edit::format_real8(v[i], out);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
-    i = (i + 1) % kCount;
+    i = (i + 1) & (kCount - 1);
   }
 }
 BENCHMARK(BM_format_real8);
 
-void BM_snprintf_25_15E(benchmark::State& state) {
+// 15 significant digits, as in the real field.
+void BM_to_chars_scientific_14(benchmark::State& state) {
+  const std::vector<double>& v = values();
   char out[64];
   std::size_t i = 0;
   for (auto _ : state) {
-    std::snprintf(out, sizeof out, "%25.15E", kValues[i]);
+    const std::to_chars_result r =
+        std::to_chars(out, out + sizeof out, v[i], std::chars_format::scientific, 14);
+    benchmark::DoNotOptimize(r.ptr);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
-    i = (i + 1) % kCount;
+    i = (i + 1) & (kCount - 1);
+  }
+}
+BENCHMARK(BM_to_chars_scientific_14);
+
+void BM_snprintf_25_15E(benchmark::State& state) {
+  const std::vector<double>& v = values();
+  char out[64];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::snprintf(out, sizeof out, "%25.15E", v[i]);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+    i = (i + 1) & (kCount - 1);
   }
 }
 BENCHMARK(BM_snprintf_25_15E);
 
-// Fields as a user types them, each followed by its separator.
-const char* const kFields[] = {"-2.98386049047618 ",
-                               "1.004 ",
-                               "0.5 ",
-                               "-3.5 ",
-                               "123456789.0 ",
-                               "5.0D-2 ",
-                               "1e-20 ",
-                               "2.5 ",
-                               "3.14159265358979 ",
-                               "-0.0625 ",
-                               "42 ",
-                               "0.1000000000000009 ",
-                               "7.5e-5 ",
-                               "-1234.5678 ",
-                               "4 ",
-                               "-2.5 "};
-constexpr std::size_t kFieldCount = sizeof kFields / sizeof kFields[0];
-
-double scan(const char* text) {
+// A field and its separator, as the input statement hands them over.
+double scan(const char* text, std::int32_t length) {
   edit::RealScan s;
   edit::scan_start(&s, text[0] >= '0' && text[0] <= '9');
-  while (edit::scan_step(&s, *text) == edit::ScanStep::More) ++text;
+  std::int32_t fed;
+  edit::scan_chars(&s, text, length, &fed);
   return edit::scan_value(&s);
 }
 
 void BM_scan_real(benchmark::State& state) {
+  std::vector<const char*> text;
+  std::vector<std::int32_t> length;
+  for (const std::string& f : fields()) {
+    text.push_back(f.c_str());
+    length.push_back(static_cast<std::int32_t>(f.size()));
+  }
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(scan(kFields[i]));
-    i = (i + 1) % kFieldCount;
+    benchmark::DoNotOptimize(scan(text[i], length[i]));
+    i = (i + 1) & (kCount - 1);
   }
 }
 BENCHMARK(BM_scan_real);
 
-// strtod knows no D exponent: its fields use E.
-void BM_strtod(benchmark::State& state) {
-  std::vector<std::string> fields;
-  for (const char* f : kFields) {
-    std::string s = f;
-    for (char& c : s)
-      if (c == 'D') c = 'E';
-    fields.push_back(s);
+void BM_from_chars(benchmark::State& state) {
+  std::vector<const char*> first, last;
+  for (const std::string& f : library_fields()) {
+    first.push_back(f.c_str());
+    last.push_back(f.c_str() + f.size());
   }
   std::size_t i = 0;
   for (auto _ : state) {
+    double v;
+    const std::from_chars_result r = std::from_chars(first[i], last[i], v);
+    benchmark::DoNotOptimize(r.ptr);
+    benchmark::DoNotOptimize(v);
+    i = (i + 1) & (kCount - 1);
+  }
+}
+BENCHMARK(BM_from_chars);
+
+void BM_strtod(benchmark::State& state) {
+  std::vector<const char*> text;
+  for (const std::string& f : library_fields()) text.push_back(f.c_str());
+  std::size_t i = 0;
+  for (auto _ : state) {
     char* end = nullptr;
-    benchmark::DoNotOptimize(std::strtod(fields[i].c_str(), &end));
+    benchmark::DoNotOptimize(std::strtod(text[i], &end));
     benchmark::DoNotOptimize(end);
-    i = (i + 1) % kFieldCount;
+    i = (i + 1) & (kCount - 1);
   }
 }
 BENCHMARK(BM_strtod);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "xfloat/xfloat.h"
+
 namespace valkaron::edit {
 
 inline constexpr std::int32_t REAL8_WIDTH = 25;     // free-format 8-byte real
@@ -13,8 +15,9 @@ inline constexpr std::int32_t MANTISSA_LIMIT = 30;  // sign and digits of an inp
 
 // 10^n for n >= 0, by repeated squaring in extended precision: start with 10
 // when n is odd, else 1, and multiply in the squares of 10 that belong to the
-// set bits of n. Overflows to infinity past the extended range.
-long double power_of_ten(std::int32_t n);
+// set bits of n. Overflows to infinity past the extended range. Scaling
+// takes the same values from a table (scale.h).
+ext power_of_ten(std::int32_t n);
 
 // The digits of a real as free format shows them.
 struct RealDigits {
@@ -27,8 +30,9 @@ struct RealDigits {
 
 // Exponent estimate of a finite real: 1 for zero and for 1 <= |x| < 10,
 // trunc(log10|x| + 1) from 10 up, trunc(log10|x| - 1e-5) below 1, with the
-// logarithm in extended precision: the digits before the point, possibly
-// one too low just above a power of ten.
+// logarithm rounded to extended precision and the sum or difference rounded
+// again: the digits before the point, possibly one too low just above a
+// power of ten. Found in a table of the doubles where it steps.
 std::int32_t exponent_estimate(double x);
 
 // Exponent estimate, scaling and rounding of a finite real into its digits.
@@ -95,14 +99,24 @@ struct RealScan {
   int status;           // 22640 or 22639 after Failed
 };
 
-bool is_separator(char c);
-void scan_start(RealScan* scan, bool allow_repeat);
+inline bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
+
+inline void scan_start(RealScan* scan, bool allow_repeat) {
+  *scan = RealScan{};
+  scan->state = scan_state::START;
+  scan->allow_repeat = allow_repeat;
+  scan->digit_run = true;
+}
+
 // Every character that the common digit case below does not take.
 ScanStep scan_step_general(RealScan* scan, char c);
 
-// v = 10 v + d, rounded to a double after every digit. While v stays an
-// integer below 2^53 the extended product and its rounding are exact, so an
-// integer holds it; past that the extended arithmetic takes over.
+// v = 10 v + d in extended precision, rounded to a double after every
+// digit. While v stays an integer below 2^53 the extended sum and its
+// rounding are exact, so an integer holds it; past that the sum is formed
+// exactly in 128 bits and rounded twice (scale.h).
 inline ScanStep scan_step(RealScan* s, char c) {
   const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
   if (d <= 9 && (s->state == scan_state::INTEGER || s->state == scan_state::FRACTION) &&
@@ -120,11 +134,17 @@ inline ScanStep scan_step(RealScan* s, char c) {
   return scan_step_general(s, c);
 }
 
-// The value of a field that ended with Done.
+// Feeds text[0..length) to the scanner as scan_step would, one character
+// after the other, and stops at the first step that is not More. *fed is
+// the number of characters fed, the last of them the one that gave the
+// step (consumed for Repeat only, as with scan_step); length when all of
+// them were More.
+ScanStep scan_chars(RealScan* scan, const char* text, std::int32_t length, std::int32_t* fed);
+
+// The value of a field that ended with Done: the mantissa's digits
+// accumulated as above, the sign, then divided by power_of_ten(p) (times
+// power_of_ten(-p) when p < 0) in extended precision and rounded to a
+// double, where p is the number of fraction digits less the exponent.
 double scan_value(const RealScan* scan);
-// The conversion: digits accumulated as v = 10 v + d with v rounded to a
-// double after every digit, the sign, then divided by 10^p (multiplied by
-// 10^-p when p < 0) in extended precision and rounded to a double.
-double convert_real(const char* digits, std::int32_t count, bool negative, std::int32_t p);
 
 }  // namespace valkaron::edit

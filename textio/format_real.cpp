@@ -6,77 +6,13 @@
 #include <cstring>
 
 #include "textio/edit.h"
+#include "textio/scale.h"
 
 namespace valkaron::edit {
 
 namespace {
 
 constexpr std::uint64_t SIXTEEN_DIGITS = 1000000000000000ULL;  // 10^15
-
-constexpr long double ESTIMATE_OFFSET = static_cast<long double>(1.0e-5);
-
-// The exponent estimate as defined: trunc(log10|x| + 1) from 10 up,
-// trunc(log10|x| - 1e-5) below 1, with the logarithm in extended precision.
-// |log10| of a finite double is below 330, so the conversions are exact.
-std::int32_t estimate_by_logarithm(long double ax) {
-  if (ax >= 10.0L) return static_cast<std::int32_t>(std::log10(ax) + 1.0L);
-  return static_cast<std::int32_t>(std::log10(ax) - ESTIMATE_OFFSET);
-}
-
-// Powers of ten 10^m, m = -330..310, for locating a value between them.
-constexpr std::int32_t LOWEST_DECADE = -330;
-constexpr std::int32_t HIGHEST_DECADE = 310;
-struct Decades {
-  long double power[HIGHEST_DECADE - LOWEST_DECADE + 1];
-  long double offset;  // 10^1e-5: below 1 the estimate steps at 10^m x offset
-};
-
-const Decades& decades() {
-  static const Decades table = [] {
-    Decades t{};
-    for (std::int32_t m = LOWEST_DECADE; m <= HIGHEST_DECADE; ++m) {
-      t.power[m - LOWEST_DECADE] = m >= 0 ? power_of_ten(m) : 1.0L / power_of_ten(-m);
-    }
-    t.offset = std::pow(10.0L, ESTIMATE_OFFSET);
-    return t;
-  }();
-  return table;
-}
-
-// Relative distance from a step of the estimate below which the logarithm
-// decides. log10l is good to a few units of 2^-63 (relative), so away from
-// the steps by 1e-12 the logarithm lands on the same side as the exact one
-// and the table gives the very same estimate, much faster.
-constexpr long double NEAR_STEP = 1.0e-12L;
-
-}  // namespace
-
-std::int32_t exponent_estimate(double x) {
-  const long double ax = std::fabs(static_cast<long double>(x));
-  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  const std::int32_t biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
-  if (biased == 0) return estimate_by_logarithm(ax);  // subnormal
-  // 2^(b-1) <= ax < 2^b: the decade n with 10^n <= ax < 10^(n+1) is this
-  // floor or the next one.
-  const std::int32_t b = biased - 1022;
-  std::int32_t n = static_cast<std::int32_t>(std::floor((b - 1) * 0.30102999566398120));
-  const Decades& d = decades();
-  const long double* p = d.power - LOWEST_DECADE;
-  if (ax >= p[n + 1]) ++n;
-  if (ax >= 10.0L) {
-    if (ax < p[n] * (1.0L + NEAR_STEP) || ax > p[n + 1] * (1.0L - NEAR_STEP))
-      return estimate_by_logarithm(ax);
-    return n + 1;
-  }
-  // Below 1 the estimate steps at 10^n x 10^1e-5, within [10^n, 10^(n+1)).
-  const long double step = p[n] * d.offset;
-  if (std::fabs(ax - step) <= step * NEAR_STEP) return estimate_by_logarithm(ax);
-  return ax > step ? n + 1 : n;
-}
-
-namespace {
 
 constexpr char DIGIT_PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -106,19 +42,20 @@ void put_digits(std::uint64_t v, char* out, std::int32_t count) {
 RealDigits real_digits(double x) {
   RealDigits d{};
   const std::int32_t e = exponent_estimate(x);
+  // s = x * 10^k, or x / 10^-k, in extended precision and rounded to a
+  // double; below about 1e-292 in two steps, the first by the double 1e307.
   std::int32_t k = 15 - e;
-  double scaled = x;
-  if (k > 307) {
-    scaled = static_cast<double>(static_cast<long double>(x) * static_cast<long double>(1.0e307));
-    k -= 307;
+  double s = x;
+  if (x != 0.0) {
+    if (k > 307) {
+      s = times_double(s, 1.0e307);
+      k -= 307;
+    }
+    s = k >= 0 ? times_power_of_ten(s, k) : over_power_of_ten(s, -k);
   }
-  double s = scaled;
-  if (k > 0) {
-    s = static_cast<double>(static_cast<long double>(scaled) * power_of_ten(k));
-  } else if (k < 0) {
-    s = static_cast<double>(static_cast<long double>(scaled) / power_of_ten(-k));
-  }
-  const double m = static_cast<double>(std::fabs(static_cast<long double>(s)) + 0.5L);
+  // |s| + 0.5 is exact in extended precision once it reaches 1, so the
+  // double sum truncates to the same integer as the extended one.
+  const double m = std::fabs(s) + 0.5;
   // The estimate keeps |s| below about 1.00003e15, so m is far inside the
   // integer range; the guard only keeps the conversion defined.
   const std::uint64_t n = m < 1.0e18 ? static_cast<std::uint64_t>(m) : 999999999999999999ULL;

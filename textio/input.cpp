@@ -2,6 +2,9 @@
 // blanks, tabs, commas or line ends; empty fields keep the variable; a slash
 // ends the statement; "r*" repeats a value or an empty field. Bytes read but
 // not used stay in the unit's buffer for the next statement.
+#include <cstddef>
+#include <cstring>
+
 #include "textio/edit.h"
 #include "textio/runtime.h"
 #include "sys/sys.h"
@@ -82,12 +85,36 @@ bool skip_blanks() {
   return true;
 }
 
+// Hands the bytes that follow in the unit's buffer, up to the record's CR,
+// to the scanner at once, as take() would hand them over one by one. True
+// when one of them ended the field: that byte is then the current
+// character, as take() would have left it.
+bool scan_buffered(edit::RealScan* scan, edit::ScanStep* step) {
+  Unit* u = statement.unit;
+  if (u->end_of_line_seen || u->drop_lf || u->position >= u->fill) return false;
+  const char* first = u->buffer + u->position;
+  const std::size_t available = static_cast<std::size_t>(u->fill - u->position);
+  const void* cr = std::memchr(first, '\r', available);
+  const std::int32_t length =
+      static_cast<std::int32_t>(cr != nullptr ? static_cast<const char*>(cr) - first
+                                              : static_cast<std::ptrdiff_t>(available));
+  if (length == 0) return false;
+  std::int32_t fed;
+  *step = edit::scan_chars(scan, first, length, &fed);
+  u->position += fed;
+  u->column += fed;
+  if (*step == edit::ScanStep::More) return false;
+  statement.current = first[fed - 1];
+  return true;
+}
+
 // Scans a value starting at the current character. False on failure.
 bool scan_value(bool allow_repeat, edit::RealScan* scan, edit::ScanStep* step) {
   edit::scan_start(scan, allow_repeat);
   for (;;) {
     *step = edit::scan_step(scan, statement.current);
     if (*step != edit::ScanStep::More) break;
+    if (scan_buffered(scan, step)) break;
     if (!take()) return false;
   }
   if (*step == edit::ScanStep::Failed) {

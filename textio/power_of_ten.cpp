@@ -4,9 +4,9 @@
 
 namespace valkaron::edit {
 
-long double power_of_ten(std::int32_t n) {
-  long double result = (n & 1) != 0 ? 10.0L : 1.0L;
-  long double square = 10.0L;
+ext power_of_ten(std::int32_t n) {
+  ext result = (n & 1) != 0 ? ext(10.0) : ext(1.0);
+  ext square = ext(10.0);
   for (n >>= 1; n > 0; n >>= 1) {
     square *= square;
     if ((n & 1) != 0) result *= square;

@@ -1,9 +1,12 @@
 // Free-format real input, characters to value: a scanner fed one character
 // at a time (sign, digits, point, exponent, repeat count) and the digit by
-// digit conversion in extended precision.
+// digit conversion, in integer arithmetic that gives the bits of the
+// extended-precision steps (scale.h).
+#include <bit>
 #include <cstdint>
 
 #include "textio/edit.h"
+#include "textio/scale.h"
 
 namespace valkaron::edit {
 
@@ -29,9 +32,10 @@ void add_digit(RealScan* s, char c) {
       s->big = true;
       s->mantissa = static_cast<double>(s->exact);
     }
-  } else {
-    s->mantissa = static_cast<double>(10.0L * static_cast<long double>(s->mantissa) +
-                                      static_cast<long double>(d));
+  } else if (!s->long_run) {
+    // Below 10^30 here; a run past the mantissa limit is only ever a
+    // repeat count, whose value no longer matters once it is this large.
+    s->mantissa = ten_times_plus(s->mantissa, d);
   }
 }
 
@@ -82,17 +86,6 @@ void exponent_digit(RealScan* s, char c) {
 }
 
 }  // namespace
-
-bool is_separator(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '/';
-}
-
-void scan_start(RealScan* scan, bool allow_repeat) {
-  *scan = RealScan{};
-  scan->state = START;
-  scan->allow_repeat = allow_repeat;
-  scan->digit_run = true;
-}
 
 ScanStep scan_step_general(RealScan* s, char c) {
   switch (s->state) {
@@ -156,32 +149,22 @@ ScanStep scan_step_general(RealScan* s, char c) {
   }
 }
 
-namespace {
-
-double scale(double v, bool negative, std::int32_t p) {
-  if (negative) v = -v;
-  // A zero mantissa stays zero whatever the exponent (0 x infinity would
-  // otherwise turn it into a not-a-number).
-  if (v == 0.0 || p == 0) return v;
-  if (p > 0) return static_cast<double>(static_cast<long double>(v) / power_of_ten(p));
-  return static_cast<double>(static_cast<long double>(v) * power_of_ten(-p));
-}
-
-}  // namespace
-
 double scan_value(const RealScan* s) {
-  const double v = s->big ? s->mantissa : static_cast<double>(s->exact);
   const std::int32_t exponent = s->exponent_negative ? -s->exponent : s->exponent;
-  return scale(v, s->negative, s->fraction_digits - exponent);
-}
-
-double convert_real(const char* digits, std::int32_t count, bool negative, std::int32_t p) {
-  double v = 0.0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    v = static_cast<double>(10.0L * static_cast<long double>(v) +
-                            static_cast<long double>(digits[i] - '0'));
+  const std::int32_t p = s->fraction_digits - exponent;
+  exact::Ext v;
+  if (s->big) {
+    v = exact::from_double(s->mantissa);
+  } else if (s->exact != 0) {
+    const std::int32_t shift = std::countl_zero(s->exact);
+    v = {s->exact << shift, -shift};
+  } else {
+    // A zero mantissa stays zero whatever the exponent (0 x infinity would
+    // otherwise turn it into a not-a-number).
+    return s->negative ? -0.0 : 0.0;
   }
-  return scale(v, negative, p);
+  // v / 10^p, or v * 10^-p, in extended precision.
+  return p >= 0 ? exact::over_power(s->negative, v, p) : exact::times_power(s->negative, v, -p);
 }
 
 }  // namespace valkaron::edit

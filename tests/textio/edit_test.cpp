@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/textio/random_values.h"
+#include "tests/textio/reference.h"
+#include "textio/estimate_table.h"
+
 namespace valkaron::edit {
 namespace {
 
@@ -127,55 +131,6 @@ TEST(RealField, EveryDecadeReadsBackAndChoosesItsForm) {
   }
 }
 
-// The estimate straight from its definition, logarithm every time.
-std::int32_t estimate_by_definition(double x) {
-  const long double ax = std::fabs(static_cast<long double>(x));
-  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
-  if (ax >= 10.0L) return static_cast<std::int32_t>(std::trunc(std::log10(ax) + 1.0L));
-  return static_cast<std::int32_t>(std::trunc(std::log10(ax) - static_cast<long double>(1.0e-5)));
-}
-
-// The estimate locates most values in a table of decades and takes the
-// logarithm only near its steps: it must agree with the definition
-// everywhere, above all right at the steps.
-TEST(ExponentEstimate, AgreesWithTheDefinition) {
-  std::vector<double> values = {0.0,
-                                -0.0,
-                                1.0,
-                                9.999999999999998,
-                                10.0,
-                                DBL_MAX,
-                                DBL_MIN,
-                                from_bits(1),
-                                from_bits(0x000FFFFFFFFFFFFFULL)};
-  for (int m = -324; m <= 308; ++m) {
-    // Around 10^m and around 10^(m + 1e-5), where the estimate steps.
-    for (long double centre : {std::pow(10.0L, static_cast<long double>(m)),
-                               std::pow(10.0L, static_cast<long double>(m) + 1.0e-5L)}) {
-      double v = static_cast<double>(centre);
-      if (v == 0.0 || !std::isfinite(v)) continue;
-      double down = v, up = v;
-      for (int k = 0; k < 40; ++k) {
-        values.push_back(down);
-        values.push_back(up);
-        down = std::nextafter(down, 0.0);
-        up = std::nextafter(up, INFINITY);
-      }
-      values.push_back(v * (1 + 1e-12));
-      values.push_back(v * (1 - 1e-12));
-    }
-  }
-  std::mt19937_64 rng(7);
-  for (int i = 0; i < 300000; ++i) {
-    const double v = from_bits(rng() & 0x7FEFFFFFFFFFFFFFULL);
-    values.push_back(v);
-  }
-  for (double v : values) {
-    ASSERT_EQ(exponent_estimate(v), estimate_by_definition(v)) << v;
-    ASSERT_EQ(exponent_estimate(-v), estimate_by_definition(-v)) << -v;
-  }
-}
-
 TEST(RealDigits, SixteenDigitCaseRaisesTheExponent) {
   // Just above a power of ten the estimate is one too low: 16 digits.
   const RealDigits d = real_digits(0.1000000000000009);
@@ -189,13 +144,70 @@ TEST(RealDigits, SixteenDigitCaseRaisesTheExponent) {
 }
 
 TEST(PowerOfTen, ExactWhereExtendedHoldsItAndMonotoneBeyond) {
-  long double expected = 1.0L;
+  ext expected = ext(1.0);
   for (int n = 0; n <= 27; ++n) {
-    EXPECT_EQ(power_of_ten(n), expected) << n;
-    expected *= 10.0L;
+    EXPECT_TRUE(power_of_ten(n) == expected) << n;
+    expected *= ext(10.0);
   }
-  for (int n = 28; n < 4932; ++n) EXPECT_LT(power_of_ten(n), power_of_ten(n + 1)) << n;
-  EXPECT_TRUE(std::isinf(power_of_ten(5000)));
+  for (int n = 28; n < 4932; ++n) EXPECT_TRUE(power_of_ten(n) < power_of_ten(n + 1)) << n;
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+  ext_to_bits(power_of_ten(5000), &sign_exponent, &significand);
+  EXPECT_EQ(sign_exponent, 0x7FFF);  // an infinity
+  EXPECT_EQ(significand, 1ULL << 63);
+}
+
+// The digits as one string: count, exponent, sign, zero and the digits.
+std::string digits_text(const RealDigits& d) {
+  return std::to_string(d.count) + " E" + std::to_string(d.exponent) + (d.negative ? " -" : " +") +
+         (d.zero ? " zero " : " ") + std::string(d.digits, static_cast<std::size_t>(d.count));
+}
+
+void expect_reference_digits(double x) {
+  ASSERT_EQ(digits_text(real_digits(x)), digits_text(reference::real_digits(x)))
+      << std::hexfloat << x;
+}
+
+// The digits of the field, formed with integer arithmetic, against the
+// extended-precision scaling they replace: random doubles over the whole
+// range, subnormals, short decimals (whose scaled values sit on or next to
+// integers and halves), the doubles around every step of the estimate and
+// around every power of ten, values that carry into a new digit, and
+// integers and halves where |s| + 0.5 is exact.
+TEST(RealDigits, MatchTheExtendedScalingEverywhere) {
+  testing_values::Random r(11);
+  for (int i = 0; i < 1000000; ++i) expect_reference_digits(r.finite());
+  for (int i = 0; i < 200000; ++i) expect_reference_digits(r.subnormal());
+  for (int i = 0; i < 300000; ++i) expect_reference_digits(r.short_decimal());
+  for (std::uint64_t step : ESTIMATE_STEPS) {
+    for (std::uint64_t b = step > 200 ? step - 200 : 1; b <= step + 200; ++b) {
+      expect_reference_digits(testing_values::from_bits(b));
+      expect_reference_digits(-testing_values::from_bits(b));
+    }
+  }
+  for (int m = -323; m <= 308; ++m) {
+    const std::string exponent = "e" + std::to_string(m);
+    for (const char* mantissa : {"1", "9.999999999999995", "9.9999999999999949", "9.99999999999999",
+                                 "1.00000000000001", "5", "2.5", "0.1"}) {
+      const double v = std::strtod((mantissa + exponent).c_str(), nullptr);
+      double down = v, up = v;
+      for (int k = 0; k < 50; ++k) {
+        if (std::isfinite(down)) expect_reference_digits(down);
+        if (std::isfinite(up)) expect_reference_digits(up);
+        down = std::nextafter(down, 0.0);
+        up = std::nextafter(up, INFINITY);
+      }
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    // n + 0.5 for n of 13 to 16 digits, and its neighbours.
+    const double n =
+        static_cast<double>(r.below(9999999999999999ULL - 999999999999ULL) + 999999999999ULL);
+    const double half = n + 0.5;
+    expect_reference_digits(half);
+    expect_reference_digits(std::nextafter(half, 0.0));
+    expect_reference_digits(std::nextafter(half, INFINITY));
+  }
 }
 
 std::string int_text(std::int32_t v) {
