@@ -1,4 +1,4 @@
-// Timings of the software extended type against the x87 long double: each
+// Timings of the software extended type against the x87 hardware: each
 // operation over a spread of ordinary operands, the conversions every store
 // makes, and a polynomial that mixes them as the model's procedures do.
 #include <benchmark/benchmark.h>
@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "xfloat/soft.h"
+#include "xfloat/xfloat.h"
 
 namespace {
 
 using valkaron::xfloat::soft_ext;
 
-#if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+// The hardware's type, where the build's extended type is the x87 one.
+#if VALKARON_EXT_HARDWARE
 #define HAVE_X87_LONG_DOUBLE 1
+using x87 = valkaron::ext;
 #else
 #define HAVE_X87_LONG_DOUBLE 0
 #endif
@@ -49,7 +52,7 @@ soft_ext sqrt_of(soft_ext x) {
 }
 #if HAVE_X87_LONG_DOUBLE
 template <>
-long double sqrt_of(long double x) {
+x87 sqrt_of(x87 x) {
   return __builtin_sqrtl(__builtin_fabsl(x));
 }
 #endif
@@ -108,12 +111,12 @@ BENCHMARK(Sqrt<soft_ext>);
 BENCHMARK(RoundTrip<soft_ext>);
 BENCHMARK(Horner<soft_ext>);
 #if HAVE_X87_LONG_DOUBLE
-BENCHMARK(Add<long double>);
-BENCHMARK(Mul<long double>);
-BENCHMARK(Div<long double>);
-BENCHMARK(Sqrt<long double>);
-BENCHMARK(RoundTrip<long double>);
-BENCHMARK(Horner<long double>);
+BENCHMARK(Add<x87>);
+BENCHMARK(Mul<x87>);
+BENCHMARK(Div<x87>);
+BENCHMARK(Sqrt<x87>);
+BENCHMARK(RoundTrip<x87>);
+BENCHMARK(Horner<x87>);
 #endif
 
 }  // namespace

@@ -3,7 +3,8 @@
 // extended logarithm near the steps and a table of powers of ten elsewhere;
 // that code is kept here as the reference, and the table must give its
 // results on every double around every step and across the whole range.
-// The reference needs the x87 log10l of the GNU C library.
+// The reference needs the x87 log10l of the GNU C library, where the
+// extended type is the hardware's ext.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -15,8 +16,9 @@
 
 #include "textio/edit.h"
 #include "textio/estimate_table.h"
+#include "xfloat/xfloat.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GLIBC__) && __LDBL_MANT_DIG__ == 64
+#if VALKARON_EXT_HARDWARE && defined(__GLIBC__)
 #define VALKARON_PREVIOUS_ESTIMATE 1
 #else
 #define VALKARON_PREVIOUS_ESTIMATE 0
@@ -36,11 +38,11 @@ double from_bits(std::uint64_t bits) {
 // The previous estimate, as it was.
 namespace previous {
 
-constexpr long double ESTIMATE_OFFSET = static_cast<long double>(1.0e-5);
+constexpr ext ESTIMATE_OFFSET = static_cast<ext>(1.0e-5);
 
-long double power_of_ten(std::int32_t n) {
-  long double result = (n & 1) != 0 ? 10.0L : 1.0L;
-  long double square = 10.0L;
+ext power_of_ten(std::int32_t n) {
+  ext result = (n & 1) != 0 ? ext(10.0) : ext(1.0);
+  ext square = ext(10.0);
   for (n >>= 1; n > 0; n >>= 1) {
     square *= square;
     if ((n & 1) != 0) result *= square;
@@ -48,35 +50,35 @@ long double power_of_ten(std::int32_t n) {
   return result;
 }
 
-std::int32_t estimate_by_logarithm(long double ax) {
-  if (ax >= 10.0L) return static_cast<std::int32_t>(std::log10(ax) + 1.0L);
+std::int32_t estimate_by_logarithm(ext ax) {
+  if (ax >= ext(10.0)) return static_cast<std::int32_t>(std::log10(ax) + ext(1.0));
   return static_cast<std::int32_t>(std::log10(ax) - ESTIMATE_OFFSET);
 }
 
 constexpr std::int32_t LOWEST_DECADE = -330;
 constexpr std::int32_t HIGHEST_DECADE = 310;
 struct Decades {
-  long double power[HIGHEST_DECADE - LOWEST_DECADE + 1];
-  long double offset;
+  ext power[HIGHEST_DECADE - LOWEST_DECADE + 1];
+  ext offset;
 };
 
 const Decades& decades() {
   static const Decades table = [] {
     Decades t{};
     for (std::int32_t m = LOWEST_DECADE; m <= HIGHEST_DECADE; ++m) {
-      t.power[m - LOWEST_DECADE] = m >= 0 ? power_of_ten(m) : 1.0L / power_of_ten(-m);
+      t.power[m - LOWEST_DECADE] = m >= 0 ? power_of_ten(m) : ext(1.0) / power_of_ten(-m);
     }
-    t.offset = std::pow(10.0L, ESTIMATE_OFFSET);
+    t.offset = std::pow(ext(10.0), ESTIMATE_OFFSET);
     return t;
   }();
   return table;
 }
 
-constexpr long double NEAR_STEP = 1.0e-12L;
+const ext NEAR_STEP = ext(1.0) / ext(1.0e12);  // 1e-12, correctly rounded
 
 std::int32_t exponent_estimate(double x) {
-  const long double ax = std::fabs(static_cast<long double>(x));
-  if (x == 0.0 || (ax >= 1.0L && ax < 10.0L)) return 1;
+  const ext ax = std::fabs(static_cast<ext>(x));
+  if (x == 0.0 || (ax >= ext(1.0) && ax < ext(10.0))) return 1;
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   const std::int32_t biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
@@ -84,14 +86,14 @@ std::int32_t exponent_estimate(double x) {
   const std::int32_t b = biased - 1022;
   std::int32_t n = static_cast<std::int32_t>(std::floor((b - 1) * 0.30102999566398120));
   const Decades& d = decades();
-  const long double* p = d.power - LOWEST_DECADE;
+  const ext* p = d.power - LOWEST_DECADE;
   if (ax >= p[n + 1]) ++n;
-  if (ax >= 10.0L) {
-    if (ax < p[n] * (1.0L + NEAR_STEP) || ax > p[n + 1] * (1.0L - NEAR_STEP))
+  if (ax >= ext(10.0)) {
+    if (ax < p[n] * (ext(1.0) + NEAR_STEP) || ax > p[n + 1] * (ext(1.0) - NEAR_STEP))
       return estimate_by_logarithm(ax);
     return n + 1;
   }
-  const long double step = p[n] * d.offset;
+  const ext step = p[n] * d.offset;
   if (std::fabs(ax - step) <= step * NEAR_STEP) return estimate_by_logarithm(ax);
   return ax > step ? n + 1 : n;
 }
