@@ -9,6 +9,8 @@
 //                    CR LF included), empty when the input has ended
 //   files            a Map from file name (lower case, '\' between folders)
 //                    to bytes: the program's files, kept across runs
+//   started(module)  optional: called once the run's module is ready, so
+//                    the page can call the functions it exports
 import createValkaron from './valkaron.js';
 
 let compiled = null;
@@ -38,6 +40,6 @@ export async function runProgram(host) {
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
-    }).catch(reject);
+    }).then((instance) => host.started?.(instance), reject);
   });
 }

@@ -8,7 +8,7 @@ import { Terminal } from './vendor/xterm.mjs';
 import { FitAddon } from './vendor/addon-fit.mjs';
 
 export const MIN_COLUMNS = 80;
-const ROWS = 32;
+const MIN_ROWS = 24;
 const END_OF_INPUT = null;
 
 // The terminal's colours follow the page's (style.css).
@@ -26,7 +26,7 @@ function theme() {
 export function createConsole(element) {
   const terminal = new Terminal({
     cols: MIN_COLUMNS,
-    rows: ROWS,
+    rows: MIN_ROWS,
     convertEol: true,
     cursorBlink: true,
     scrollback: 5000,
@@ -39,11 +39,12 @@ export function createConsole(element) {
   terminal.loadAddon(fit);
   terminal.open(element);
 
-  // Wider when there is room, never narrower than 80 columns.
+  // As large as the room the page gives it, never smaller than 80 columns
+  // and 24 rows.
   const resize = () => {
     const size = fit.proposeDimensions();
-    if (size === undefined || Number.isNaN(size.cols)) return;
-    terminal.resize(Math.max(MIN_COLUMNS, size.cols), ROWS);
+    if (size === undefined || Number.isNaN(size.cols) || Number.isNaN(size.rows)) return;
+    terminal.resize(Math.max(MIN_COLUMNS, size.cols), Math.max(MIN_ROWS, size.rows));
   };
   resize();
   new ResizeObserver(resize).observe(element);
