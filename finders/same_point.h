@@ -5,17 +5,13 @@
 // then cost no further evaluations.
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace valkaron::rules {
 
-// (memcpy rather than std::bit_cast, which older standard libraries lack.)
 inline bool same_point(double a, double b) {
-  std::uint64_t x = 0, y = 0;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace valkaron::rules
