@@ -18,3 +18,6 @@ set(CMAKE_C_COMPILER_LAUNCHER ${VALKARON_NODE_ENV})
 set(CMAKE_CXX_COMPILER_LAUNCHER ${VALKARON_NODE_ENV})
 set(CMAKE_C_LINKER_LAUNCHER ${VALKARON_NODE_ENV})
 set(CMAKE_CXX_LINKER_LAUNCHER ${VALKARON_NODE_ENV})
+
+# The standard library that comes with Emscripten 3.1.x lacks std::bit_cast.
+set(CMAKE_CXX_FLAGS_INIT "-include ${CMAKE_CURRENT_LIST_DIR}/emscripten_bit_cast.h")
