@@ -2,8 +2,10 @@
 // the page offers when a run has ended (its exit status, the coordinates
 // file to download, Play again). window.valkaron exposes the terminal and
 // the run's state to tests and to the browser's console.
-import { createConsole } from './terminal.js';
+// program.js first: it starts compiling the program while the terminal's
+// module is still being evaluated.
 import { runProgram } from './program.js';
+import { createConsole } from './terminal.js';
 
 // The program's c:\temp\coords.dat in the file store.
 export const COORDS_FILE = 'c:\\temp\\coords.dat';
@@ -18,9 +20,9 @@ const elements = {
 };
 
 const files = new Map();
-const console_ = createConsole(elements.terminal);
+const programConsole = createConsole(elements.terminal);
 const state = {
-  terminal: console_.terminal,
+  terminal: programConsole.terminal,
   files,
   runs: 0,
   running: false,
@@ -31,7 +33,7 @@ const state = {
 };
 window.valkaron = state;
 
-console_.onWait(() => {
+programConsole.onWait(() => {
   elements.loading.hidden = true;
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
@@ -62,12 +64,12 @@ async function play() {
   state.running = true;
   state.exitStatus = null;
   state.runs += 1;
-  console_.start();
+  programConsole.start();
   let status;
   try {
     status = await runProgram({
-      write: console_.write,
-      readLine: console_.readLine,
+      write: programConsole.write,
+      readLine: programConsole.readLine,
       files,
     });
   } catch (error) {
@@ -77,7 +79,7 @@ async function play() {
     state.running = false;
     throw error;
   }
-  console_.stop();
+  programConsole.stop();
   state.running = false;
   state.exitStatus = status;
   showEnding(status);

@@ -24,6 +24,9 @@ export function compileProgram() {
   return compiled;
 }
 
+// The compilation starts as soon as the page loads this module.
+compileProgram();
+
 // Runs the program once; resolves with its exit status.
 export async function runProgram(host) {
   const module = await compileProgram();
