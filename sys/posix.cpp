@@ -1,8 +1,7 @@
-// System services on POSIX: standard descriptors, reads with CR LF line ends,
-// complete writes, positioning, and files opened without sharing through an
-// exclusive flock. Program file names in Windows form are mapped here and
-// nowhere else: "c:\temp\..." lands in the temporary directory ($TMPDIR,
-// else /tmp), other names lose their drive letter and get forward slashes.
+// System services on POSIX: standard descriptors, reads with CR LF line ends
+// (sys/line_ends.h), complete writes, positioning, and files opened without
+// sharing through an exclusive flock. Program file names in Windows form are
+// mapped by sys/path_map.h.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -14,21 +13,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sys/line_ends.h"
+#include "sys/path_map.h"
 #include "sys/sys.h"
 
 namespace valkaron::sys {
 
 namespace {
 
-constexpr std::int32_t PATH_CAPACITY = 4096;
 constexpr int TRACKED_DESCRIPTORS = 1024;
 
-// Per-descriptor read state: bare LF becomes CR LF, and a CR LF that is
-// already there stays as it is, even when a read ends between the two.
+// Per-descriptor read state: the line ends of text, or bytes unchanged.
 struct ReadState {
-  bool last_was_cr;
-  bool lf_pending;  // the LF of an expanded line end did not fit the last read
-  bool binary;      // opened by open_read: bytes pass unchanged
+  LineEnds line_ends;
+  bool binary;  // opened by open_read: bytes pass unchanged
 };
 ReadState read_states[TRACKED_DESCRIPTORS];
 
@@ -50,47 +48,6 @@ ReadState* state_of(Handle h) {
   return &read_states[h];
 }
 
-bool equal_ignoring_case(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-const char* temporary_directory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && dir[0] != '\0' ? dir : "/tmp";
-}
-
-// Maps a program file name onto this system. False when it does not fit.
-bool map_path(const char* name, char* out, std::size_t capacity) {
-  std::size_t used = 0;
-  auto put = [&](const char* text, std::size_t n) {
-    if (used + n >= capacity) return false;
-    std::memcpy(out + used, text, n);
-    used += n;
-    return true;
-  };
-  const bool drive =
-      ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) && name[1] == ':';
-  const char* rest = drive ? name + 2 : name;
-  if (drive && (rest[0] == '\\' || rest[0] == '/') && equal_ignoring_case(rest + 1, "temp", 4) &&
-      (rest[5] == '\0' || rest[5] == '\\' || rest[5] == '/')) {
-    const char* dir = temporary_directory();
-    if (!put(dir, std::strlen(dir))) return false;
-    rest += 5;
-  }
-  for (; *rest != '\0'; ++rest) {
-    const char c = *rest == '\\' ? '/' : *rest;
-    if (!put(&c, 1)) return false;
-  }
-  out[used] = '\0';
-  return true;
-}
-
 // The Windows number of a failed opening or creation.
 std::int32_t windows_error(int error, const char* path, bool missing_is_file) {
   switch (error) {
@@ -98,14 +55,7 @@ std::int32_t windows_error(int error, const char* path, bool missing_is_file) {
       if (!missing_is_file) return ERR_PATH_NOT_FOUND;
       // The file is missing when its folder exists; else the folder is.
       char folder[PATH_CAPACITY];
-      std::strncpy(folder, path, sizeof folder - 1);
-      folder[sizeof folder - 1] = '\0';
-      char* slash = std::strrchr(folder, '/');
-      if (slash == nullptr) return ERR_FILE_NOT_FOUND;
-      if (slash == folder)
-        slash[1] = '\0';
-      else
-        *slash = '\0';
+      if (!parent_folder(path, folder, sizeof folder)) return ERR_PATH_NOT_FOUND;
       struct stat st {};
       return stat(folder, &st) == 0 && S_ISDIR(st.st_mode) ? ERR_FILE_NOT_FOUND
                                                            : ERR_PATH_NOT_FOUND;
@@ -129,7 +79,7 @@ std::int32_t windows_error(int error, const char* path, bool missing_is_file) {
 }
 
 void reset_state(int fd, bool binary) {
-  if (ReadState* s = state_of(fd)) *s = ReadState{false, false, binary};
+  if (ReadState* s = state_of(fd)) *s = ReadState{LineEnds{false, false}, binary};
 }
 
 bool raw_read(Handle h, char* buffer, std::size_t max, std::size_t* got) {
@@ -143,9 +93,8 @@ bool raw_read(Handle h, char* buffer, std::size_t max, std::size_t* got) {
   }
 }
 
-// Reads at most max bytes, turning every LF that does not follow a CR into
-// CR LF. Each raw byte takes at most two places, so at most half of the
-// room is asked for; a single free place may leave the LF pending.
+// Reads at most max bytes: text with its line ends expanded, the bytes of
+// a binary file unchanged.
 bool read_lines(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
   *got = 0;
   if (max <= 0) return true;
@@ -158,38 +107,7 @@ bool read_lines(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
     *got = static_cast<std::int32_t>(n);
     return true;
   }
-  std::int32_t used = 0;
-  if (state->lf_pending) {
-    buffer[used++] = '\n';
-    state->lf_pending = false;
-    state->last_was_cr = false;
-    if (used == max) {
-      *got = used;
-      return true;
-    }
-  }
-  const std::int32_t room = max - used;
-  const std::size_t ask = static_cast<std::size_t>(room >= 2 ? room / 2 : 1);
-  char raw[4096];
-  const std::size_t limit = ask < sizeof raw ? ask : sizeof raw;
-  std::size_t n = 0;
-  // A pending LF already delivered something: do not block for more.
-  if (used == 0 && !raw_read(h, raw, limit, &n)) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = raw[i];
-    if (c == '\n' && !state->last_was_cr) {
-      buffer[used++] = '\r';
-      if (used == max) {
-        state->lf_pending = true;
-        state->last_was_cr = true;
-        break;
-      }
-    }
-    buffer[used++] = c;
-    state->last_was_cr = c == '\r';
-  }
-  *got = used;
-  return true;
+  return read_with_line_ends(&state->line_ends, h, raw_read, buffer, max, got);
 }
 
 }  // namespace
@@ -322,13 +240,7 @@ bool close(Handle h) {
 }
 
 std::int32_t path_list(char* buffer, std::int32_t capacity) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr || capacity <= 0) return 0;
-  const std::size_t length = std::strlen(path);
-  if (length + 1 > static_cast<std::size_t>(capacity)) return 0;
-  for (std::size_t i = 0; i < length; ++i) buffer[i] = path[i] == ':' ? ';' : path[i];
-  buffer[length] = '\0';
-  return static_cast<std::int32_t>(length);
+  return path_list_of_environment(buffer, capacity);
 }
 
 void exit_process(int status) {

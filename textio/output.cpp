@@ -2,6 +2,7 @@
 // integers) or a fixed layout, one record per statement. Carriage-control
 // units (the console) begin each record with its control character's line
 // break and leave the line open; file units end each record with CR LF.
+#include <cstddef>
 #include <cstring>
 
 #include "textio/edit.h"

@@ -4,9 +4,9 @@
 //
 // The program and the way to run it come from the environment when set:
 // VALKARON_E2E_EXE (default: the executable CMake passes in) and
-// VALKARON_E2E_MODE ("linux", the default, or "wine", which also reads
-// VALKARON_E2E_WINE_TEMPLATE). Everything that depends on the mode lives in
-// mode.cpp.
+// VALKARON_E2E_MODE ("linux", the default; "node", the Node build run by
+// node; or "wine", which also reads VALKARON_E2E_WINE_TEMPLATE). Everything
+// that depends on the mode lives in mode.cpp.
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +24,7 @@ using std::chrono::milliseconds;
 // How the program is run: the command line, the environment of a sandbox,
 // where the coordinates file lands. Filled from the environment once.
 struct Mode {
-  std::string name;  // "linux" or "wine"
+  std::string name;  // "linux", "node" or "wine"
   std::filesystem::path exe;
   std::filesystem::path wine_template;  // wine mode: the prefix to copy
   std::vector<std::string> runner;      // linux mode: a command before the program's

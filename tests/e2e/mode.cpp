@@ -1,9 +1,10 @@
-// Native and Wine runs. Native ("linux"): the program itself, the sandbox
-// is the temporary folder (TMPDIR), so "c:\temp\coords.dat" is
+// Native, Node and Wine runs. Native ("linux"): the program itself, the
+// sandbox is the temporary folder (TMPDIR), so "c:\temp\coords.dat" is
 // $TMPDIR/coords.dat. A native run may go through a runner named by
 // VALKARON_E2E_RUNNER, words separated by blanks (an emulator such as
 // qemu-aarch64 for a cross build); VALKARON_E2E_TIME_FACTOR then stretches
-// every wait. Wine: "wine <exe>" with a fresh copy of a prepared
+// every wait. Node ("node"): a native run of the Node build with "node"
+// as the runner. Wine: "wine <exe>" with a fresh copy of a prepared
 // prefix as WINEPREFIX, so the file is drive_c/temp/coords.dat in it.
 #include "tests/e2e/mode.h"
 
@@ -28,13 +29,16 @@ Mode read_mode() {
   Mode m;
   m.name = env_or("VALKARON_E2E_MODE", "linux");
   m.exe = env_or("VALKARON_E2E_EXE", VALKARON_E2E_DEFAULT_EXE);
-  if (m.name == "linux") {
+  if (m.name == "linux" || m.name == "node") {
+    // The Node build runs as "node <exe>" and otherwise like a native one.
+    const bool node = m.name == "node";
     m.enter = "\n";
     m.raw_terminal = false;
-    m.time_factor = std::atoi(env_or("VALKARON_E2E_TIME_FACTOR", "1").c_str());
-    if (m.time_factor < 1) throw std::runtime_error("VALKARON_E2E_TIME_FACTOR must be a positive integer");
+    m.time_factor = std::atoi(env_or("VALKARON_E2E_TIME_FACTOR", node ? "2" : "1").c_str());
+    if (m.time_factor < 1)
+      throw std::runtime_error("VALKARON_E2E_TIME_FACTOR must be a positive integer");
     m.plain_terminal = true;
-    std::istringstream runner(env_or("VALKARON_E2E_RUNNER", ""));
+    std::istringstream runner(env_or("VALKARON_E2E_RUNNER", node ? "node" : ""));
     for (std::string word; runner >> word;) m.runner.push_back(word);
   } else if (m.name == "wine") {
     m.wine_template = env_or("VALKARON_E2E_WINE_TEMPLATE", "");
@@ -45,7 +49,7 @@ Mode read_mode() {
     m.time_factor = 6;
     m.plain_terminal = false;
   } else {
-    throw std::runtime_error("VALKARON_E2E_MODE must be linux or wine, not " + m.name);
+    throw std::runtime_error("VALKARON_E2E_MODE must be linux, node or wine, not " + m.name);
   }
   return m;
 }

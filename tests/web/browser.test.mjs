@@ -1,0 +1,184 @@
+// The page in headless Chromium, compared with the console program built
+// for Linux: a whole session typed key by key shows the same dialogue and
+// offers the same coordinates file, lines typed ahead wait for their reads,
+// failures end with the long report, and Play again starts afresh.
+//   node --test tests/web/    (after building the presets default and web)
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  downloadedCoords,
+  exitStatus,
+  launchChromium,
+  openPage,
+  terminalText,
+  typeKeys,
+  waitForText,
+} from './chromium.mjs';
+import {
+  BUILD_WEB,
+  GUESS_PROMPT,
+  PAUSE_PROMPT,
+  RANGE_PROMPT,
+  linuxRun,
+  scriptLines,
+  screenLines,
+  terminalScreen,
+} from './reference.mjs';
+import { serve } from './serve.mjs';
+
+const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
+// The seven stages' lines and the empty line that answers the pause.
+const FULL_SCRIPT = scriptLines('full_run.in');
+const STAGE_LINES = FULL_SCRIPT.slice(0, -1);
+const FULL_INPUT = FULL_SCRIPT.map((line) => line + '\r\n').join('');
+const TIMEOUT = { timeout: 120000 };
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await serve(BUILD_WEB);
+  chromium = await launchChromium();
+  mkdirSync(SCREENSHOTS, { recursive: true });
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+// Types each line once the program shows the prompt that it answers (the
+// n-th line answers the n-th prompt, whichever it is), as a user does.
+// keysOf gives the keys typed for a line.
+async function answerPrompts(page, lines, keysOf = (line) => line) {
+  for (let n = 0; n < lines.length; ++n) {
+    await page.waitForFunction(
+      (prompts, count) => {
+        const buffer = window.valkaron.terminal.buffer.active;
+        let shown = 0;
+        for (let i = 0; i < buffer.length; ++i) {
+          const row = buffer.getLine(i).translateToString(true);
+          for (const prompt of prompts) if (row.startsWith(prompt)) ++shown;
+        }
+        return shown >= count;
+      },
+      { timeout: 20000, polling: 25 },
+      [RANGE_PROMPT, GUESS_PROMPT, PAUSE_PROMPT].map((prompt) => prompt.trimEnd()),
+      n + 1,
+    );
+    if (n === lines.length - 1 && (await terminalText(page)).endsWith(PAUSE_PROMPT)) {
+      // The pause waits for Enter.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal(await page.evaluate(() => window.valkaron.running), true);
+    }
+    await typeKeys(page, keysOf(lines[n], n) + '\n');
+  }
+}
+
+test('a whole session typed key by key shows the console dialogue and offers its coords.dat', TIMEOUT, async () => {
+  const linux = linuxRun(FULL_INPUT);
+  assert.equal(linux.status, 0);
+  const page = await openPage(chromium.browser, server.url);
+
+  // Each line is typed once its prompt shows; the first with a slip that
+  // Backspace mends.
+  const typed = FULL_SCRIPT;
+  await answerPrompts(page, typed, (line, n) => (n === 0 ? line.replace('-3.5', '-3.9\b5') : line));
+
+  assert.equal(await exitStatus(page), 0);
+  assert.equal(await terminalText(page), terminalScreen(linux.output, typed));
+  const coords = await downloadedCoords(page);
+  assert.ok(coords !== null, 'the page offers coords.dat for download');
+  assert.ok(coords.equals(linux.coords), 'the download holds the Linux build\'s bytes');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /complete \(exit status 0\)/);
+  const firstPromptMs = await page.evaluate(() => window.valkaron.firstPromptMs);
+  console.log(`first prompt ${firstPromptMs.toFixed(0)} ms after the page began to load`);
+  await page.screenshot({ path: join(SCREENSHOTS, 'finished-run.png') });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('lines typed ahead wait for the reads that take them', TIMEOUT, async () => {
+  const linux = linuxRun(FULL_INPUT);
+  const page = await openPage(chromium.browser, server.url);
+  // The whole session, the Enter for the pause included, arrives at once
+  // as soon as the first prompt shows (as a paste would).
+  await waitForText(page, RANGE_PROMPT);
+  await page.evaluate((text) => window.valkaron.terminal.input(text), FULL_SCRIPT.join('\r') + '\r');
+  assert.equal(await exitStatus(page, 60000), 0);
+  const coords = await downloadedCoords(page);
+  assert.ok(coords !== null && coords.equals(linux.coords));
+  // Every line is echoed at once, then the program's output follows
+  // without them: from the second prompt on, the console's transcript.
+  const text = await terminalText(page);
+  const echo = `${RANGE_PROMPT}${FULL_SCRIPT.join('\n')}\n`;
+  assert.ok(text.includes(screenLines(echo)), text);
+  const dialogue = screenLines(linux.output.replaceAll('\r', ''));
+  const fromStage1Results = dialogue.slice(dialogue.indexOf("\nNewton's Method result:"));
+  assert.ok(text.endsWith(fromStage1Results), text);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Endings with a failure report: the error-text file is built into the page's
+// program, so the report takes the long form that the Linux build shows with
+// MSGRT.EER beside it. The lines are typed as their prompts show; the last
+// answers the pause.
+const FAILURES = [
+  { what: 'letters for a bound', typed: ['abc', ''] },
+  { what: 'a letter for the guess of stage 2', typed: [...STAGE_LINES.slice(0, 3), 'x', ''] },
+  // Ctrl+D ends the input: the report of the input's end, and the pause
+  // reads the end too.
+  { what: 'the end of the input', typed: [], endOfInput: true },
+];
+
+for (const failure of FAILURES) {
+  test(`a failure ends with the long report: ${failure.what}`, TIMEOUT, async () => {
+    const input = failure.typed.map((line) => line + '\r\n').join('');
+    const linux = linuxRun(input, { errorText: true });
+    assert.equal(linux.status, 4);
+    assert.match(linux.output, /In statement \d+ of marlowSEEK\.cpp/);
+    const page = await openPage(chromium.browser, server.url);
+    await answerPrompts(page, failure.typed);
+    if (failure.endOfInput) {
+      await waitForText(page, RANGE_PROMPT);
+      await typeKeys(page, '\x04');
+    }
+    assert.equal(await exitStatus(page), 4);
+    assert.equal(await terminalText(page), terminalScreen(linux.output, failure.typed));
+    // The file was replaced at the start and holds what was written before
+    // the failure: nothing.
+    const coords = await downloadedCoords(page);
+    assert.ok(coords !== null && coords.equals(linux.coords));
+    assert.match(await page.$eval('#status', (e) => e.textContent), /failure report \(exit status 4\)/);
+    if (failure === FAILURES[0]) {
+      await page.screenshot({ path: join(SCREENSHOTS, 'failure-report.png') });
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
+
+test('Play again starts a fresh run', TIMEOUT, async () => {
+  const page = await openPage(chromium.browser, server.url);
+  await answerPrompts(page, ['abc', '']);
+  assert.equal(await exitStatus(page), 4);
+
+  await page.click('#play-again');
+  await page.waitForFunction(() => window.valkaron.runs === 2 && window.valkaron.running);
+  assert.equal(await page.$eval('#ending', (e) => e.hidden), true);
+  // A fresh screen: the banner and the first stage's prompt, nothing of the
+  // last run; the stage is played from its start.
+  const fresh = await waitForText(page, RANGE_PROMPT);
+  assert.ok(fresh.startsWith('\nThis program is Valkaron'), fresh);
+  assert.ok(!fresh.includes('abc'), fresh);
+  await typeKeys(page, `${STAGE_LINES[0]}\n${STAGE_LINES[1]}\n`);
+  await waitForText(page, 'Root 1 was found.');
+  await waitForText(page, RANGE_PROMPT, 2);
+  assert.equal(await page.evaluate(() => window.valkaron.running), true);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

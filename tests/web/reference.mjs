@@ -1,0 +1,88 @@
+// What the console program built for Linux does with the same input: its
+// console transcript, its coordinates file and its exit status, and what a
+// terminal shows for such a run. The browser tests compare the page with
+// these. The program is build/valkaron, or VALKARON_NATIVE_EXE.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const SOURCE_DIR = fileURLToPath(new URL('../..', import.meta.url));
+export const BUILD_WEB = process.env.VALKARON_WEB_BUILD ?? join(SOURCE_DIR, 'build-web');
+const NATIVE_EXE = process.env.VALKARON_NATIVE_EXE ?? join(SOURCE_DIR, 'build', 'valkaron');
+
+export const RANGE_PROMPT = 'What range do you think the root is in? ';
+export const GUESS_PROMPT = 'Within that range, what do you think the value of the root is? ';
+export const PAUSE_PROMPT = 'Press Enter to Continue.';
+
+// A script of the end-to-end suite, as lines without their line ends.
+export function scriptLines(name) {
+  const text = readFileSync(join(SOURCE_DIR, 'tests', 'e2e', 'data', name), 'latin1');
+  const lines = text.split('\n').map((line) => line.replace(/\r$/, ''));
+  if (lines.at(-1) === '') lines.pop();
+  return lines;
+}
+
+// Runs the Linux build with `input` as its standard input (a pipe) in a
+// fresh temporary folder. With errorText the current folder holds the
+// project's MSGRT.EER, so a failure report takes its long form.
+// Resolves to {output, coords (null when there is no file), status}.
+export function linuxRun(input, { errorText = false } = {}) {
+  if (!existsSync(NATIVE_EXE)) {
+    throw new Error(
+      `${NATIVE_EXE} is missing: build the console program first ` +
+        '(cmake --preset default && cmake --build --preset default) or set VALKARON_NATIVE_EXE',
+    );
+  }
+  const temp = mkdtempSync(join(tmpdir(), 'valkaron-reference-'));
+  try {
+    const run = spawnSync(NATIVE_EXE, [], {
+      input: Buffer.from(input, 'latin1'),
+      cwd: errorText ? dirname(NATIVE_EXE) : temp,
+      env: { PATH: '/usr/bin:/bin', TMPDIR: temp },
+      timeout: 60000,
+    });
+    if (run.error) throw run.error;
+    const coordsPath = join(temp, 'coords.dat');
+    return {
+      output: run.stdout.toString('latin1'),
+      coords: existsSync(coordsPath) ? readFileSync(coordsPath) : null,
+      status: run.status,
+    };
+  } finally {
+    rmSync(temp, { recursive: true, force: true });
+  }
+}
+
+// What a terminal shows for a run: the transcript with each typed line
+// echoed after the prompt it answers, line by line, without CR and without
+// blanks at the ends of lines (a terminal does not show them).
+export function terminalScreen(transcript, typed) {
+  let screen = '';
+  let from = 0;
+  for (const line of typed) {
+    let best = -1;
+    let length = 0;
+    for (const prompt of [RANGE_PROMPT, GUESS_PROMPT, PAUSE_PROMPT]) {
+      const at = transcript.indexOf(prompt, from);
+      if (at >= 0 && (best < 0 || at < best)) {
+        best = at;
+        length = prompt.length;
+      }
+    }
+    if (best < 0) break;
+    screen += transcript.slice(from, best + length) + line + '\n';
+    from = best + length;
+  }
+  screen += transcript.slice(from);
+  return screenLines(screen.replaceAll('\r', ''));
+}
+
+// Text as a terminal shows it: lines without trailing blanks, no empty
+// lines at the end.
+export function screenLines(text) {
+  const lines = text.split('\n').map((line) => line.trimEnd());
+  while (lines.length > 0 && lines.at(-1) === '') lines.pop();
+  return lines.join('\n');
+}

@@ -1,0 +1,92 @@
+// The page: the console, one run of the program after another, and what
+// the page offers when a run has ended (its exit status, the coordinates
+// file to download, Play again). window.valkaron exposes the terminal and
+// the run's state to tests and to the browser's console.
+// program.js first: it starts compiling the program while the terminal's
+// module is still being evaluated.
+import { runProgram } from './program.js';
+import { createConsole } from './terminal.js';
+
+// The program's c:\temp\coords.dat in the file store.
+export const COORDS_FILE = 'c:\\temp\\coords.dat';
+
+const elements = {
+  terminal: document.getElementById('terminal'),
+  ending: document.getElementById('ending'),
+  status: document.getElementById('status'),
+  download: document.getElementById('download'),
+  playAgain: document.getElementById('play-again'),
+  loading: document.getElementById('loading'),
+};
+
+const files = new Map();
+const programConsole = createConsole(elements.terminal);
+const state = {
+  terminal: programConsole.terminal,
+  files,
+  runs: 0,
+  running: false,
+  exitStatus: null,
+  // Milliseconds from the start of the page's loading to the first time
+  // the program waited for input.
+  firstPromptMs: null,
+};
+window.valkaron = state;
+
+programConsole.onWait(() => {
+  elements.loading.hidden = true;
+  if (state.firstPromptMs === null) {
+    state.firstPromptMs = performance.now();
+    performance.mark('valkaron-first-prompt');
+  }
+});
+
+function showEnding(status) {
+  const names = { 0: 'The run is complete', 4: 'The run ended with a failure report' };
+  elements.status.textContent = `${names[status] ?? 'The run ended'} (exit status ${status}).`;
+  const coords = files.get(COORDS_FILE);
+  if (elements.download.href.startsWith('blob:')) URL.revokeObjectURL(elements.download.href);
+  if (coords !== undefined) {
+    elements.download.href = URL.createObjectURL(
+      new Blob([coords], { type: 'application/octet-stream' }),
+    );
+    elements.download.hidden = false;
+  } else {
+    elements.download.removeAttribute('href');
+    elements.download.hidden = true;
+  }
+  elements.ending.hidden = false;
+  elements.playAgain.focus();
+}
+
+async function play() {
+  elements.ending.hidden = true;
+  state.running = true;
+  state.exitStatus = null;
+  state.runs += 1;
+  programConsole.start();
+  let status;
+  try {
+    status = await runProgram({
+      write: programConsole.write,
+      readLine: programConsole.readLine,
+      files,
+    });
+  } catch (error) {
+    elements.loading.hidden = true;
+    elements.status.textContent = `The program could not run: ${error.message}`;
+    elements.ending.hidden = false;
+    state.running = false;
+    throw error;
+  }
+  programConsole.stop();
+  state.running = false;
+  state.exitStatus = status;
+  showEnding(status);
+}
+
+elements.playAgain.addEventListener('click', () => {
+  play();
+});
+
+play();
