@@ -113,30 +113,35 @@ void OverArguments(benchmark::State& state, double lo, double hi, F f) {
 }
 
 void BM_xexp(benchmark::State& state) { OverArguments(state, -40.0, 0.0, xexp); }
-void BM_expl(benchmark::State& state) {
-  OverArguments(state, -40.0, 0.0, [](double x) { return static_cast<double>(std::exp(static_cast<long double>(x))); });
-}
 void BM_xpow_quarter(benchmark::State& state) {
   OverArguments(state, 90.0, 110.0, [](double b) { return xpow(b, 0.25); });
-}
-void BM_powl_quarter(benchmark::State& state) {
-  OverArguments(state, 90.0, 110.0,
-                [](double b) { return static_cast<double>(std::pow(static_cast<long double>(b), 0.25L)); });
 }
 void BM_xpow_fifth(benchmark::State& state) {
   OverArguments(state, 290.0, 320.0, [](double b) { return xpow(b, 0.2); });
 }
+BENCHMARK(BM_xexp);
+BENCHMARK(BM_xpow_quarter);
+BENCHMARK(BM_xpow_fifth);
+
+// The C library's extended exp and pow, where the extended type is the
+// hardware's, for comparison.
+#if VALKARON_EXT_HARDWARE
+void BM_expl(benchmark::State& state) {
+  OverArguments(state, -40.0, 0.0, [](double x) { return static_cast<double>(std::exp(static_cast<ext>(x))); });
+}
+void BM_powl_quarter(benchmark::State& state) {
+  OverArguments(state, 90.0, 110.0,
+                [](double b) { return static_cast<double>(std::pow(static_cast<ext>(b), static_cast<ext>(0.25))); });
+}
 void BM_powl_fifth(benchmark::State& state) {
   OverArguments(state, 290.0, 320.0, [](double b) {
-    return static_cast<double>(std::pow(static_cast<long double>(b), static_cast<long double>(0.2)));
+    return static_cast<double>(std::pow(static_cast<ext>(b), static_cast<ext>(0.2)));
   });
 }
-BENCHMARK(BM_xexp);
 BENCHMARK(BM_expl);
-BENCHMARK(BM_xpow_quarter);
 BENCHMARK(BM_powl_quarter);
-BENCHMARK(BM_xpow_fifth);
 BENCHMARK(BM_powl_fifth);
+#endif
 
 }  // namespace
 

@@ -45,7 +45,7 @@ double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
       fleft = fmid;
     }
     const bool stop = rules::limit_reached(COUNTER, MAXITS) ||
-                      rules::below(std::fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH) ||
+                      rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH) ||
                       rules::is_zero(fmid);
     if (stop) break;
     ++COUNTER;

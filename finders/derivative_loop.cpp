@@ -41,7 +41,7 @@ double derivative_iterate(double X0, bool uses_second, derivative_update update)
     const bool revisit = before_known && rules::same_point(XN[0], XBEFORE);
     const double residual = revisit ? FXBEFORE : LEXF(XN[0]);
     const bool stop = COUNTER > MAXITS ||
-                      rules::below(std::fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1) ||
+                      rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1) ||
                       rules::below(std::fabs(residual), TOLERANCE2);
     if (stop) break;
     ++COUNTER;

@@ -27,7 +27,7 @@ double HALLEYSMETHOD(double X) {
     const ext n = (static_cast<ext>(F) * 2) * FP1;
     const ext d = (static_cast<ext>(FP1) * FP1) * 2 - static_cast<ext>(F) * FP2;
     XN[1] = static_cast<double>(x - n / d);
-    const bool stop = COUNTER > MAXITS || rules::below(std::fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE);
+    const bool stop = COUNTER > MAXITS || rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE);
     if (stop) break;
     ++COUNTER;
     XN[0] = XN[1];

@@ -31,9 +31,9 @@ std::int32_t truncate_to_int4(double p) {
 }
 
 double truncate_four_decimals(double r) {
-  const double p = static_cast<double>(static_cast<long double>(r) * 10000.0L);
+  const double p = static_cast<double>(static_cast<ext>(r) * 10000.0);
   const std::int32_t TEMP = truncate_to_int4(p);
-  return static_cast<double>(static_cast<long double>(TEMP) / 10000.0L);
+  return static_cast<double>(static_cast<ext>(TEMP) / 10000.0);
 }
 
 void CALC(const std::int32_t& I, const std::int32_t& NUMROOTS, const double* ROOTS, double& X0,
@@ -42,7 +42,7 @@ void CALC(const std::int32_t& I, const std::int32_t& NUMROOTS, const double* ROO
   // Differences and products are formed in extended precision and rounded
   // to double where they are stored.
   const auto distance = [](double a, double b) {
-    return static_cast<double>(std::fabs(static_cast<long double>(a) - b));
+    return static_cast<double>(ext_fabs(static_cast<ext>(a) - b));
   };
   const std::int64_t i = I;
   double x = 0.0;
@@ -67,10 +67,10 @@ void CALC(const std::int32_t& I, const std::int32_t& NUMROOTS, const double* ROO
     // A NaN on either side counts as below; a tie takes DIST2.
     d = !(DIST1 >= DIST2) ? DIST1 : DIST2;
   }
-  const double A = static_cast<double>(static_cast<long double>(d) * 0.1);
-  const double B = static_cast<double>(static_cast<long double>(d) * 0.3);
-  X0 = static_cast<double>(static_cast<long double>(x) - A);
-  X1 = static_cast<double>(static_cast<long double>(x) + B);
+  const double A = static_cast<double>(static_cast<ext>(d) * 0.1);
+  const double B = static_cast<double>(static_cast<ext>(d) * 0.3);
+  X0 = static_cast<double>(static_cast<ext>(x) - A);
+  X1 = static_cast<double>(static_cast<ext>(x) + B);
   X = root_at(ROOTS, NUMROOTS, i, __LINE__);
 }
 

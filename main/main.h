@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "xfloat/xfloat.h"
+
 namespace valkaron {
 
 // The main procedure: opens the coordinates file, runs the banner, the seven

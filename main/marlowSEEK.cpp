@@ -121,7 +121,7 @@ constexpr FixedLayout PROGRESS_LAYOUT = {PROGRESS_FIELDS, 5};
 
 // A difference counts as below the tolerance unless it is at least the
 // tolerance: a NaN difference counts as below.
-bool below(long double difference, double tolerance) {
+bool below(ext difference, double tolerance) {
   return !(difference >= tolerance);
 }
 
@@ -190,8 +190,8 @@ double run_stage(const Stage& stage) {
     print(__LINE__, {text("Bisection Method result:     "), real(BRESULT)});
     print(__LINE__, {text(stage.third_label), real(THIRDRESULT)});
     print(__LINE__, {});
-    const long double NDIFF = std::fabs(static_cast<long double>(NRESULT) - THIRDRESULT);
-    const long double BDIFF = std::fabs(static_cast<long double>(BRESULT) - THIRDRESULT);
+    const ext NDIFF = ext_fabs(static_cast<ext>(NRESULT) - THIRDRESULT);
+    const ext BDIFF = ext_fabs(static_cast<ext>(BRESULT) - THIRDRESULT);
     if (below(NDIFF, stage.tolerance) && below(BDIFF, stage.tolerance)) {
       print(__LINE__, {text(stage.found)});
       ROOT = BRESULT;
@@ -228,7 +228,7 @@ void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7],
     const double BISECTIONRESULT = BISECTIONMETHOD(LIMIT, X0VAL, X1VAL);
     const double SECANTRESULT = SECANTMETHOD(LIMIT, X0VAL, X1VAL);
     yvalue(YVALUES, I, __LINE__) = static_cast<double>(
-        std::fabs(static_cast<long double>(BISECTIONRESULT) - SECANTRESULT) * YSCALE);
+        ext_fabs(static_cast<ext>(BISECTIONRESULT) - SECANTRESULT) * YSCALE);
     print(__LINE__, {real(yvalue(YVALUES, I, __LINE__))});
     print_to(__LINE__, UNIT_CONSOLE_OUTPUT, {text("Writing coordinate set "), int4(I), text("...")},
              &PROGRESS_LAYOUT);
@@ -241,23 +241,23 @@ void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7],
     set.y = yvalue(YVALUES, I, __LINE__);
     set.west = below_zero(ROOTVAL);
     if (set.west) {
-      const double WEST = static_cast<double>(std::fabs(static_cast<long double>(ROOTVAL)) * MILES);
+      const double WEST = static_cast<double>(ext_fabs(static_cast<ext>(ROOTVAL)) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(WEST), text(" miles West")});
       set.east_west_miles = WEST;
     } else {
-      const double EAST = static_cast<double>(static_cast<long double>(ROOTVAL) * MILES);
+      const double EAST = static_cast<double>(static_cast<ext>(ROOTVAL) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(EAST), text(" miles East")});
       set.east_west_miles = EAST;
     }
     set.south = below_zero(yvalue(YVALUES, I, __LINE__));
     if (set.south) {
       const double SOUTH = static_cast<double>(
-          std::fabs(static_cast<long double>(yvalue(YVALUES, I, __LINE__))) * MILES);
+          ext_fabs(static_cast<ext>(yvalue(YVALUES, I, __LINE__))) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(SOUTH), text(" miles South")});
       set.north_south_miles = SOUTH;
     } else {
       const double NORTH =
-          static_cast<double>(static_cast<long double>(yvalue(YVALUES, I, __LINE__)) * MILES);
+          static_cast<double>(static_cast<ext>(yvalue(YVALUES, I, __LINE__)) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(NORTH), text(" miles North")});
       set.north_south_miles = NORTH;
     }

@@ -1,4 +1,4 @@
-// Exact building blocks over long double for the exp and pow of xmath:
+// Exact building blocks over the extended type for the exp and pow of xmath:
 // error-free sums and products (Dekker's split with 2^32+1), arithmetic on
 // unevaluated pairs hi + lo (about 128 significant bits), and exact powers
 // of two. Only + - * / are used, so every system with the x87 extended
@@ -33,7 +33,7 @@ inline pair fast_two_sum(ext a, ext b) {
 
 // a split into two halves of 32 significant bits each, a = hi + lo.
 inline pair split(ext a) {
-  constexpr ext splitter = 4294967297.0L;  // 2^32 + 1
+  constexpr double splitter = 4294967297.0;  // 2^32 + 1
   const ext c = splitter * a;
   const ext hi = c - (c - a);
   return {hi, a - hi};
@@ -80,19 +80,6 @@ inline pair div(pair a, pair b) {
   const ext q2 = r.hi / b.hi;
   const pair r2 = add(r, mul(b, -q2));
   return add(fast_two_sum(q1, q2), pair{r2.hi / b.hi, 0});
-}
-
-// 2^e as an extended value, for -16382 <= e <= 16383.
-inline ext pow2(int e) {
-  static_assert(sizeof(ext) >= 10, "x87 extended format expected");
-  const std::uint64_t significand = 0x8000000000000000u;
-  const std::uint16_t exponent = static_cast<std::uint16_t>(e + 16383);
-  unsigned char bytes[sizeof(ext)] = {};
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &exponent, 2);
-  ext r;
-  std::memcpy(&r, bytes, sizeof(ext));
-  return r;
 }
 
 // 2^e as a double, for -1022 <= e <= 1023.

@@ -12,7 +12,7 @@ double fixed_point(double X, double (*g)(double)) {
   for (;;) {
     const double F = g(X0);
     // "At most 1e-8, or NaN" is the negation of "greater than 1e-8".
-    if (!(std::fabs(static_cast<ext>(X0) - F) > static_cast<ext>(1e-8))) return F;
+    if (!(ext_fabs(static_cast<ext>(X0) - F) > static_cast<ext>(1e-8))) return F;
     X0 = F;
   }
 }

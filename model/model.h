@@ -1,17 +1,14 @@
 // The target function f, its two derivatives and the three polynomial
 // fixed-point procedures on f's sextic factor.
 //
-// Every formula holds its intermediates in x87 extended precision
-// (long double) and rounds to double where a value is stored in a named
-// variable, passed to exp or pow, or returned.
+// Every formula holds its intermediates in x87 extended precision (the
+// type ext of xfloat/xfloat.h) and rounds to double where a value is stored
+// in a named variable, passed to exp or pow, or returned.
 #pragma once
 
-#include <limits>
+#include "xfloat/xfloat.h"
 
 namespace valkaron {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 extended format with a 64-bit significand");
 
 // f(x) = m*exp(-k*x^2) * (5*exp(-x^2) - 1) * P(x), P the sextic factor.
 double LEXF(double x);

@@ -52,13 +52,13 @@ bool exp_fast(double x, double* out) {
   // operations; the coefficients need not be more exact than doubles.
   const ext r2 = rr * rr;
   const ext r4 = r2 * r2;
-  const ext q = r2 * (0.5L + rr * (1.0 / 6)) + r4 * ((1.0 / 24 + rr * (1.0 / 120)) + r2 * (1.0 / 720));
+  const ext q = r2 * (0.5 + rr * (1.0 / 6)) + r4 * ((1.0 / 24 + rr * (1.0 / 120)) + r2 * (1.0 / 720));
   const ext p = rr + (q + r.lo);
   // 2^(j/256) * exp(r) = t0 + tail with t0 + t1 = 2^(j/256) to 106 bits.
   const double t0 = EXP_TABLE_D[red.j][0];
   const double t1 = EXP_TABLE_D[red.j][1];
   const ext tail = t0 * p + (t1 + t1 * p);
-  constexpr ext margin = 0x1p-70L;
+  constexpr double margin = 0x1p-70;
   const ext low = t0 + (tail - margin);
   const ext high = t0 + (tail + margin);
   double dlow, dhigh;
@@ -69,7 +69,7 @@ bool exp_fast(double x, double* out) {
     dhigh = static_cast<double>(high) * s;
   } else {
     // Subnormal or overflowing: round once, after scaling.
-    const ext s = pow2(red.e);
+    const ext s = ext_pow2(red.e);
     dlow = static_cast<double>(low * s);
     dhigh = static_cast<double>(high * s);
   }
@@ -91,7 +91,7 @@ double exp_slow(double x) {
   for (int n = 10; n >= 1; --n) s = add(pair{1, 0}, div(mul(r, s), static_cast<ext>(n)));
   const pair y = mul(s, pair{EXP_TABLE[red.j][0], EXP_TABLE[red.j][1]});
   // y.hi is y rounded to 64 bits; scaling by 2^e is exact in extended.
-  return static_cast<double>(y.hi * pow2(red.e));
+  return static_cast<double>(y.hi * ext_pow2(red.e));
 }
 
 }  // namespace xmath

@@ -1,13 +1,14 @@
 // Extended-precision helpers shared by the model and the finders: the
-// long double type that holds every intermediate, and the built-in
-// exponential and real power as the system uses them: the exact value
-// rounded to a 64-bit significand, then to double (ties to even at each
-// step). They use only + - * / and sqrt, so every build gives the same bits.
+// extended type that holds every intermediate (xfloat/xfloat.h), and the
+// built-in exponential and real power as the system uses them: the exact
+// value rounded to a 64-bit significand, then to double (ties to even at
+// each step). They use only + - * / and sqrt of the extended type, so every
+// build gives the same bits.
 #pragma once
 
-namespace valkaron {
+#include "xfloat/xfloat.h"
 
-using ext = long double;
+namespace valkaron {
 
 // exp of a double argument; the result is rounded to double. Overflow gives
 // +inf, very negative arguments give subnormals or 0, NaN gives NaN.

@@ -6,8 +6,8 @@
 //   b^0.2  = b^(1/5) * exp(ln(b) * 2^-54/5),
 // each with a fast extended evaluation and a rounding check, and a slow path
 // that corrects a root estimate by its residual in pair arithmetic. Other
-// exponents fall back to the C library's powl, whose last bit may differ
-// between systems.
+// exponents, which the model never uses, fall back to the C library's
+// double power, whose last bit may differ between systems.
 #include <cmath>
 #include <limits>
 
@@ -59,8 +59,8 @@ pair log_parts(double z, int e, int terms) {
   }
   const ext s = (m - 1) / (m + 1);
   const ext s2 = s * s;
-  ext series = 1.0L / static_cast<ext>(2 * terms - 1);
-  for (int i = terms - 2; i >= 1; --i) series = 1.0L / static_cast<ext>(2 * i + 1) + s2 * series;
+  ext series = 1 / static_cast<ext>(2 * terms - 1);
+  for (int i = terms - 2; i >= 1; --i) series = 1 / static_cast<ext>(2 * i + 1) + s2 * series;
   const ext lnm = 2 * s + (2 * s * s2) * series;
   const ext E = static_cast<ext>(e);
   return two_sum(E * LN2_HI, E * LN2_LO + lnm);
@@ -84,25 +84,25 @@ double fifth_root_estimate(double z) {
 
 // 0.2 - 1/5 = 2^-54/5 exactly, so b^0.2 = b^(1/5) * exp(t) with
 // t = ln(b) * delta_scale / 5.
-constexpr ext delta_scale = 0x1p-54L;
+constexpr double delta_scale = 0x1p-54;
 
 }  // namespace
 
 bool pow_quarter_fast(double base, double* out) {
   // Two correctly rounded square roots: error below 1.5 * 2^-64.
-  return decided(std::sqrt(std::sqrt(static_cast<ext>(base))), 0x1p-62L, out);
+  return decided(ext_sqrt(ext_sqrt(static_cast<ext>(base))), 0x1p-62, out);
 }
 
 double pow_quarter_slow(double base) {
   const Scaled b = scale_down(base, 4);
   const ext z = b.z;
-  const ext y = std::sqrt(std::sqrt(z));
+  const ext y = ext_sqrt(ext_sqrt(z));
   // z = y^4 (1 + u): z^(1/4) = y (1 + u/4 - 3u^2/32 ...) = y (1 + c - 1.5c^2).
   const pair y2 = two_prod(y, y);
   const pair y4 = mul(y2, y2);
   const pair r = add(pair{z, 0}, pair{-y4.hi, -y4.lo});
   const pair c = div(r, 4 * z);
-  const ext w = c.hi + (c.lo - 1.5L * c.hi * c.hi);
+  const ext w = c.hi + (c.lo - 1.5 * c.hi * c.hi);
   const pair yw = two_prod(y, w);
   const pair root = fast_two_sum(y, yw.hi);
   const pair fixed = fast_two_sum(root.hi, root.lo + yw.lo);
@@ -120,7 +120,7 @@ bool pow_fifth_fast(double base, double* out) {
   // ln(base) to about 2^-25 is enough for the correction factor here.
   const pair lb = log_parts(b.m, b.e, 4);
   const ext t = (lb.hi + lb.lo) * delta_scale / 5;
-  if (!decided(root + root * t, 0x1p-61L, out)) return false;
+  if (!decided(root + root * t, 0x1p-61, out)) return false;
   *out *= pow2d(b.q);  // |q| < 216: exact
   return true;
 }
@@ -138,7 +138,7 @@ double pow_fifth_slow(double base) {
   const pair c = div(r, 5 * z);
   // base^(2^-54/5) = 1 + t + t^2/2 with t = ln(base) * 2^-54/5.
   const pair lb = log_parts(b.m, b.e, 14);
-  const pair t = div(pair{lb.hi * delta_scale, lb.lo * delta_scale}, 5.0L);
+  const pair t = div(pair{lb.hi * delta_scale, lb.lo * delta_scale}, 5);
   // (1 + c - 2c^2 + 6c^3)(1 + t + t^2/2) = 1 + w, dropping terms below 2^-140.
   const pair w0 = two_sum(c.hi, t.hi);
   const ext small = c.lo + t.lo + (t.hi * t.hi / 2 + c.hi * c.hi * (6 * c.hi - 2) + c.hi * t.hi);
@@ -154,8 +154,8 @@ double pow_fifth_slow(double base) {
 double xpow(double base, double exponent) {
   const bool quarter = exponent == 0.25;
   if (!quarter && exponent != 0.2) {
-    // Not used by the model: the C library's extended power.
-    return static_cast<double>(std::pow(static_cast<ext>(base), static_cast<ext>(exponent)));
+    // Not used by the model: the C library's double power.
+    return std::pow(base, exponent);
   }
   // C's pow for a positive non-integral exponent.
   if (base != base) return base;

@@ -27,6 +27,7 @@ struct Mode {
   std::string name;  // "linux" or "wine"
   std::filesystem::path exe;
   std::filesystem::path wine_template;  // wine mode: the prefix to copy
+  std::vector<std::string> runner;      // linux mode: a command before the program's
   // What a user presses for Enter at a terminal.
   std::string enter;
   // The terminal passes every key as typed (no line editing, no CR to LF

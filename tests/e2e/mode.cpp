@@ -1,10 +1,14 @@
 // Native and Wine runs. Native ("linux"): the program itself, the sandbox
 // is the temporary folder (TMPDIR), so "c:\temp\coords.dat" is
-// $TMPDIR/coords.dat. Wine: "wine <exe>" with a fresh copy of a prepared
+// $TMPDIR/coords.dat. A native run may go through a runner named by
+// VALKARON_E2E_RUNNER, words separated by blanks (an emulator such as
+// qemu-aarch64 for a cross build); VALKARON_E2E_TIME_FACTOR then stretches
+// every wait. Wine: "wine <exe>" with a fresh copy of a prepared
 // prefix as WINEPREFIX, so the file is drive_c/temp/coords.dat in it.
 #include "tests/e2e/mode.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/e2e/harness.h"
@@ -27,8 +31,11 @@ Mode read_mode() {
   if (m.name == "linux") {
     m.enter = "\n";
     m.raw_terminal = false;
-    m.time_factor = 1;
+    m.time_factor = std::atoi(env_or("VALKARON_E2E_TIME_FACTOR", "1").c_str());
+    if (m.time_factor < 1) throw std::runtime_error("VALKARON_E2E_TIME_FACTOR must be a positive integer");
     m.plain_terminal = true;
+    std::istringstream runner(env_or("VALKARON_E2E_RUNNER", ""));
+    for (std::string word; runner >> word;) m.runner.push_back(word);
   } else if (m.name == "wine") {
     m.wine_template = env_or("VALKARON_E2E_WINE_TEMPLATE", "");
     if (m.wine_template.empty()) throw std::runtime_error("VALKARON_E2E_WINE_TEMPLATE is not set");
@@ -60,7 +67,9 @@ const Mode& mode() {
 
 std::vector<std::string> command_line() {
   if (wine()) return {"wine", mode().exe.string()};
-  return {mode().exe.string()};
+  std::vector<std::string> argv = mode().runner;
+  argv.push_back(mode().exe.string());
+  return argv;
 }
 
 void prepare_sandbox(const fs::path& root) {

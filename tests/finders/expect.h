@@ -16,12 +16,13 @@
 #include <string>
 
 #include "tests/model/decimal.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron::testing {
 
 // The number of doubles between a and b (0 when equal).
-inline long double SpacingsBetween(double a, double b) {
-  return std::fabs(static_cast<long double>(a) - b) / (std::nextafter(b, INFINITY) - b);
+inline double SpacingsBetween(double a, double b) {
+  return static_cast<double>(ext_fabs(static_cast<ext>(a) - b) / (std::nextafter(b, INFINITY) - b));
 }
 
 inline ::testing::AssertionResult Matches(double actual, const std::string& expected) {
@@ -42,7 +43,7 @@ inline ::testing::AssertionResult Matches(double actual, const std::string& expe
     char* end = nullptr;
     const double value = std::strtod(expected.c_str() + 1, &end);
     const long spacings = std::strtol(end + 1, nullptr, 10);
-    return SpacingsBetween(actual, value) <= spacings ? ::testing::AssertionSuccess() : fail();
+    return SpacingsBetween(actual, value) <= static_cast<double>(spacings) ? ::testing::AssertionSuccess() : fail();
   }
   return MatchesDecimal(actual, expected);
 }

@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "model/model.h"
+#include "model/xmath.h"
 
 namespace valkaron::literal {
 
 namespace {
-using ext = long double;
 
-bool less_or_nan(ext a, ext b) { return a < b || std::isnan(a) || std::isnan(b); }
+bool less_or_nan(ext a, ext b) { return a < b || a != a || b != b; }
 bool zero_or_nan(double v) { return v == 0 || std::isnan(v); }
-double exp_d(double a) { return static_cast<double>(std::exp(static_cast<ext>(a))); }
+// The built-in exponential, as the program has it.
+double exp_d(double a) { return xexp(a); }
 
 template <typename Update>
 Outcome newton_like(double X0, bool second, Update update) {
@@ -32,8 +33,8 @@ Outcome newton_like(double X0, bool second, Update update) {
       XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
       ++updates;
       const bool t1 = COUNTER > MAXITS;
-      const bool t2 = less_or_nan(std::fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), 1e-16);
-      const bool t3 = less_or_nan(std::fabs(static_cast<ext>(LEXF(XN[0]))), 1e-16);
+      const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), 1e-16);
+      const bool t3 = less_or_nan(ext_fabs(static_cast<ext>(LEXF(XN[0]))), 1e-16);
       if (t1 || t2 || t3) break;
       COUNTER = COUNTER + 1;
     }
@@ -81,7 +82,7 @@ Outcome bisection(std::int32_t MAXITS, double X0, double X1) {
       XN[0] = XN[2];
     }
     const bool t1 = COUNTER > MAXITS;
-    const bool t2 = less_or_nan(std::fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), twice_tolerance);
+    const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), twice_tolerance);
     const bool t3 = zero_or_nan(LEXF(XN[2]));
     if (t1 || t2 || t3) break;
     COUNTER = COUNTER + 1;
@@ -94,7 +95,7 @@ Outcome secant(std::int32_t MAXITS, double X0, double X1) {
   double XN[3] = {X0, X1, 0};
   long updates = 0;
   const double tolerance = static_cast<double>(1e-4f);
-  if (less_or_nan(std::fabs(static_cast<ext>(LEXF(XN[0]))), std::fabs(static_cast<ext>(LEXF(XN[1]))))) {
+  if (less_or_nan(ext_fabs(static_cast<ext>(LEXF(XN[0]))), ext_fabs(static_cast<ext>(LEXF(XN[1]))))) {
     const double TEMPX = XN[0];
     XN[0] = XN[1];
     XN[1] = TEMPX;
@@ -109,7 +110,7 @@ Outcome secant(std::int32_t MAXITS, double X0, double X1) {
     XN[0] = XN[1];
     XN[1] = XN[2];
     const bool t1 = COUNTER > MAXITS;
-    const bool t2 = less_or_nan(std::fabs(static_cast<ext>(LEXF(XN[2]))), tolerance);
+    const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(LEXF(XN[2]))), tolerance);
     if (t1 || t2) break;
     COUNTER = COUNTER + 1;
   }
@@ -133,7 +134,7 @@ Outcome halley(double X) {
     XN[1] = static_cast<double>(x - n / d);
     ++updates;
     const bool t1 = COUNTER > MAXITS;
-    const bool t2 = less_or_nan(std::fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), tolerance);
+    const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), tolerance);
     if (t1 || t2) break;
     COUNTER = COUNTER + 1;
     XN[0] = XN[1];

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "xfloat/xfloat.h"
+
 namespace valkaron::testing {
 
 inline ::testing::AssertionResult MatchesDecimal(double actual, const std::string& text) {
@@ -28,18 +30,21 @@ inline ::testing::AssertionResult MatchesDecimal(double actual, const std::strin
   }
   const auto point = mantissa.find('.');
   const long fraction = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
-  const long double unit = std::pow(10.0L, static_cast<long double>(exponent - fraction));
-  const long double expected = std::strtold(digits.c_str(), nullptr);
-
-  const long double a = actual;
+  // The decimal as the nearest double: its error, below 2^-53 relative, is
+  // a small fraction of the unit of the last digit for up to 15 digits. The
+  // comparisons are made in extended precision, where the differences of
+  // two doubles are exact.
+  const double unit = std::pow(10.0, static_cast<double>(exponent - fraction));
+  const ext expected = std::strtod(digits.c_str(), nullptr);
+  const ext a = actual;
   bool ok = false;
   if (truncated) {
     // Truncated: between the digits shown and the next value in the last
     // digit, away from zero; rounded: within half a unit of the digits.
-    const long double lo = std::fabs(expected);
-    ok = std::signbit(a) == std::signbit(expected) && std::fabs(a) >= lo - unit / 2 && std::fabs(a) < lo + unit;
+    const ext lo = ext_fabs(expected);
+    ok = (actual < 0) == (expected < 0) && ext_fabs(a) >= lo - unit / 2 && ext_fabs(a) < lo + unit;
   } else {
-    ok = std::fabs(a - expected) <= unit / 2;
+    ok = ext_fabs(a - expected) <= unit / 2;
   }
   if (ok) return ::testing::AssertionSuccess();
   char buf[64];

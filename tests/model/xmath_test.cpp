@@ -162,10 +162,11 @@ struct Sample {
 };
 
 // Both paths rely on extended precision: a 64-bit significand in every
-// long double operation (the x87 precision control left at its default).
+// operation of the extended type (on x87 hardware, the precision control
+// left at its default).
 TEST(XmathPaths, ExtendedPrecisionIsInForce) {
   volatile ext one = 1;
-  volatile ext tiny = 0x1p-63L;
+  volatile ext tiny = ext_pow2(-63);
   EXPECT_NE(one + tiny, one);
 }
 
@@ -205,29 +206,31 @@ TEST(XmathPaths, FastAndSlowAgree) {
 // result flips the double rounding. (The table above shows, for such
 // arguments, that the library is the one that is off.) glibc's expl and
 // powl are within one extended ulp; mingw-w64's powl is off by up to about ten
-// for bases far from 1.
+// for bases far from 1. Only where the extended type is the hardware's does
+// the C library have extended functions to compare with.
+#if VALKARON_EXT_HARDWARE
 #ifdef _WIN32
-constexpr long double library_ulps = 32;
+constexpr double library_ulps = 32;
 constexpr double library_rate = 0.005;
 #else
-constexpr long double library_ulps = 1;
+constexpr double library_ulps = 1;
 constexpr double library_rate = 0.002;
 #endif
 
-double LibraryDifferences(const char* what, long double (*lib)(double), double (*ours)(double),
+double LibraryDifferences(const char* what, ext (*lib)(double), double (*ours)(double),
                           Sample s, double lo, double hi, bool log_scale) {
   int differ = 0;
   const int n = 200000;
   for (int i = 0; i < n; ++i) {
     const double a = log_scale ? std::pow(10.0, s.uniform(lo, hi)) : s.uniform(lo, hi);
-    const long double L = lib(a);
+    const ext L = lib(a);
     const double mine = ours(a);
     if (static_cast<double>(L) == mine) continue;
     ++differ;
-    const long double mid = (static_cast<long double>(mine) + static_cast<double>(L)) / 2;
+    const ext mid = (static_cast<ext>(mine) + static_cast<double>(L)) / 2;
     EXPECT_EQ(std::nextafter(mine, static_cast<double>(L)), static_cast<double>(L))
         << std::hexfloat << what << " " << a;
-    EXPECT_LE(std::fabs(L - mid), std::fabs(mid) * 0x1p-63L * library_ulps)
+    EXPECT_LE(ext_fabs(L - mid), ext_fabs(mid) * ext_pow2(-63) * library_ulps)
         << std::hexfloat << what << " " << a;
   }
   std::printf("%s: %d of %d results differ from the C library's\n", what, differ, n);
@@ -236,22 +239,23 @@ double LibraryDifferences(const char* what, long double (*lib)(double), double (
 
 TEST(XmathLibrary, DiffersOnlyAtRoundingBoundaries) {
   const double rate_exp = LibraryDifferences(
-      "exp", [](double x) { return std::exp(static_cast<long double>(x)); }, xexp, Sample{2}, -745.0,
+      "exp", [](double x) { return std::exp(static_cast<ext>(x)); }, xexp, Sample{2}, -745.0,
       709.0, false);
   const double rate_model = LibraryDifferences(
-      "exp(-(x*x)*k)", [](double x) { return std::exp(static_cast<long double>(x)); }, xexp,
+      "exp(-(x*x)*k)", [](double x) { return std::exp(static_cast<ext>(x)); }, xexp,
       Sample{3}, -600.0, 0.0, false);
   const double rate_quarter = LibraryDifferences(
-      "pow(b, 0.25)", [](double b) { return std::pow(static_cast<long double>(b), 0.25L); },
+      "pow(b, 0.25)", [](double b) { return std::pow(static_cast<ext>(b), static_cast<ext>(0.25)); },
       [](double b) { return xpow(b, 0.25); }, Sample{4}, -30.0, 30.0, true);
   const double rate_fifth = LibraryDifferences(
       "pow(b, 0.2)",
-      [](double b) { return std::pow(static_cast<long double>(b), static_cast<long double>(0.2)); },
+      [](double b) { return std::pow(static_cast<ext>(b), static_cast<ext>(0.2)); },
       [](double b) { return xpow(b, 0.2); }, Sample{5}, -30.0, 30.0, true);
   // An error of one extended ulp flips the double rounding about once in
   // 2^11 results.
   for (double rate : {rate_exp, rate_model, rate_quarter, rate_fifth}) EXPECT_LT(rate, library_rate);
 }
+#endif
 
 }  // namespace
 }  // namespace valkaron

@@ -1,13 +1,15 @@
 // Prints the bits of every computed value over fixed grids of arguments, one
 // line per value: "<section> <name> <argument bits> <result bits>". The
-// Linux and the Windows build must print the same lines; .ci/windows runs
-// both and compares them section by section:
+// x87 Linux build, the Windows build, the build with the software extended
+// type and the aarch64 build must print the same lines; CI runs them and
+// compares them section by section (compare-same-bits.sh):
 //   exact  exp and pow of xmath_exact (the same code on both systems: the
 //          x87 arithmetic itself must agree)
 //   field  the 25-character real field of the text output
 //   model  the target function, its derivatives, the polynomial procedures
 //   finder the six root finders from starts across the roots' range
-//   libm   the C library's expl, powl and log10l themselves
+//   libm   the C library's expl, powl and log10l themselves (only where
+//          the extended type is the hardware's long double)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "tests/wine/xmath_exact.h"
 #include "textio/edit.h"
 #include "textio/textio.h"
+#include "xfloat/xfloat.h"
 
 namespace {
 
@@ -36,13 +39,15 @@ void line(const char* section, const char* name, double argument, double result)
               static_cast<unsigned long long>(bits(result)));
 }
 
-void extended_line(const char* name, double argument, long double result) {
-  unsigned char b[sizeof(long double)] = {};
-  std::memcpy(b, &result, sizeof result);
-  std::printf("libm %s %016llx ", name, static_cast<unsigned long long>(bits(argument)));
-  for (int i = 9; i >= 0; --i) std::printf("%02x", b[i]);
-  std::printf("\n");
+#if VALKARON_EXT_HARDWARE
+void extended_line(const char* name, double argument, valkaron::ext result) {
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+  valkaron::ext_to_bits(result, &sign_exponent, &significand);
+  std::printf("libm %s %016llx %04x%016llx\n", name, static_cast<unsigned long long>(bits(argument)),
+              static_cast<unsigned>(sign_exponent), static_cast<unsigned long long>(significand));
 }
+#endif
 
 // n + 1 points from low to high.
 double grid(double low, double high, int i, int n) { return low + (high - low) * i / n; }
@@ -91,13 +96,15 @@ int main() {
     }
   }
 
+#if VALKARON_EXT_HARDWARE
   for (int i = 0; i <= 20000; ++i) {
     const double a = grid(-40.0, 0.0, i, 20000);
-    extended_line("expl", a, std::exp(static_cast<long double>(a)));
+    extended_line("expl", a, std::exp(static_cast<ext>(a)));
     const double b = std::ldexp(1.0 + i / 20000.0, i % 80 - 40);
-    extended_line("powl0.25", b, std::pow(static_cast<long double>(b), 0.25L));
-    extended_line("powl0.2", b, std::pow(static_cast<long double>(b), static_cast<long double>(0.2)));
-    extended_line("log10l", b, std::log10(static_cast<long double>(b)));
+    extended_line("powl0.25", b, std::pow(static_cast<ext>(b), static_cast<ext>(0.25)));
+    extended_line("powl0.2", b, std::pow(static_cast<ext>(b), static_cast<ext>(0.2)));
+    extended_line("log10l", b, std::log10(static_cast<ext>(b)));
   }
+#endif
   return 0;
 }

@@ -1,9 +1,11 @@
 // exp and pow in double-extended arithmetic: values are carried as unevaluated
-// sums of two long doubles (about 128 significant bits), the exponential by
+// sums of two extended values (about 128 significant bits), the exponential by
 // reduction with ln 2, a Taylor series on a small argument and repeated
 // squaring of expm1, the logarithm by the atanh series. The final rounding
 // to 64 bits is checked against the error bound of the evaluation.
 #include "tests/wine/xmath_exact.h"
+
+#include "xfloat/xfloat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,8 +16,6 @@ namespace valkaron::xm {
 
 namespace {
 
-using ext = long double;
-static_assert(std::numeric_limits<ext>::digits == 64, "x87 extended long double expected");
 
 struct DD {
   ext hi;
@@ -37,7 +37,7 @@ DD fast_two_sum(ext a, ext b) {
 
 // Splits a 64-bit significand into two halves of 32 bits.
 void split(ext a, ext* high, ext* low) {
-  const ext c = 4294967297.0L * a;  // 2^32 + 1
+  const ext c = 4294967297.0 * a;  // 2^32 + 1
   *high = c - (c - a);
   *low = a - *high;
 }
@@ -80,35 +80,31 @@ DD div(DD a, DD b) {
   const ext q2 = r.hi / b.hi;
   r = add(r, neg(mul(b, q2)));
   const ext q3 = r.hi / b.hi;
-  return add(fast_two_sum(q1, q2), DD{q3, 0.0L});
+  return add(fast_two_sum(q1, q2), DD{q3, 0.0});
 }
 
 // 2^k as an extended value, |k| well inside the extended exponent range.
-ext power_of_two(std::int32_t k) {
-  unsigned char bytes[sizeof(ext)] = {};
-  const std::uint64_t significand = 0x8000000000000000ULL;
-  const std::uint16_t exponent = static_cast<std::uint16_t>(k + 16383);
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &exponent, 2);
-  ext result;
-  std::memcpy(&result, bytes, sizeof result);
-  return result;
-}
+ext power_of_two(std::int32_t k) { return ext_pow2(k); }
 
 // ln 2 in three parts: the first has 53 significant bits, so that k times it
 // is exact for |k| < 2^11.
-constexpr ext LN2_1 = 0xb17217f7d1cf7800p-64L;
-constexpr ext LN2_2 = 0xd5e4f1d9cc01f97bp-119L;
-constexpr ext LN2_3 = 0xaf40f343267298b6p-184L;
-constexpr ext INV_LN2 = 0xb8aa3b295c17f0bcp-63L;
+// The last two and 1/ln 2 have 64 significant bits and are given by their
+// bits: 0xd5e4f1d9cc01f97b * 2^-119, 0xaf40f343267298b6 * 2^-184 and
+// 0xb8aa3b295c17f0bc * 2^-63.
+constexpr double LN2_1 = 0xb17217f7d1cf7800p-64;
+const ext LN2_2 = ext_from_bits(16383 - 56, 0xd5e4f1d9cc01f97bULL);
+const ext LN2_3 = ext_from_bits(16383 - 121, 0xaf40f343267298b6ULL);
+const ext INV_LN2 = ext_from_bits(16383, 0xb8aa3b295c17f0bcULL);
+// sqrt(2) rounded to 64 bits.
+const ext SQRT2 = ext_from_bits(16383, 0xb504f333f9de6484ULL);
 
 // Arguments beyond these give infinity or zero once rounded to double.
-constexpr ext EXP_HIGH = 710.0L;
-constexpr ext EXP_LOW = -746.0L;
+constexpr double EXP_HIGH = 710.0;
+constexpr double EXP_LOW = -746.0;
 
 // Error bound of the two-part results, relative: the evaluation is good to
 // about 2^-120.
-constexpr ext ERROR_BOUND = 0x1p-112L;
+constexpr double ERROR_BOUND = 0x1p-112;
 
 unsigned long long undecided = 0;
 
@@ -125,26 +121,26 @@ ext round_to_extended(DD v) {
 // e^x = 2^k * m for x = x.hi + x.lo, EXP_LOW <= x.hi <= EXP_HIGH.
 ext exp_extended(DD x) {
   const ext kf = x.hi * INV_LN2;
-  const std::int32_t k = static_cast<std::int32_t>(kf < 0 ? kf - 0.5L : kf + 0.5L);
+  const std::int32_t k = ext_trunc_i32(kf < 0 ? kf - 0.5 : kf + 0.5);
   const ext kk = static_cast<ext>(k);
   // r = x - k ln 2, with k * LN2_1 exact.
   DD r = two_sum(x.hi, -(kk * LN2_1));
-  r = add(r, DD{x.lo, 0.0L});
+  r = add(r, DD{x.lo, 0.0});
   r = add(r, neg(two_prod(kk, LN2_2)));
-  r = add(r, DD{-(kk * LN2_3), 0.0L});
+  r = add(r, DD{-(kk * LN2_3), 0.0});
   // |r| <= 0.35; a = r / 2^12 is below 2^-13, where ten Taylor terms of
   // expm1 are good to 2^-138 relative.
   constexpr std::int32_t SQUARINGS = 12;
-  const ext scale = 0x1p-12L;
+  constexpr double scale = 0x1p-12;
   const DD a = {r.hi * scale, r.lo * scale};
-  DD p = {1.0L, 0.0L};
+  DD p = {1.0, 0.0};
   for (std::int32_t n = 10; n >= 2; --n) {
-    p = add(DD{1.0L, 0.0L}, div(mul(a, p), DD{static_cast<ext>(n), 0.0L}));
+    p = add(DD{1.0, 0.0}, div(mul(a, p), DD{static_cast<ext>(n), 0.0}));
   }
   DD t = mul(a, p);  // expm1(a)
   // expm1(2u) = expm1(u) * (2 + expm1(u)) keeps the relative precision.
-  for (std::int32_t i = 0; i < SQUARINGS; ++i) t = mul(t, add(DD{2.0L, 0.0L}, t));
-  const DD m = add(DD{1.0L, 0.0L}, t);
+  for (std::int32_t i = 0; i < SQUARINGS; ++i) t = mul(t, add(DD{2.0, 0.0}, t));
+  const DD m = add(DD{1.0, 0.0}, t);
   return round_to_extended(m) * power_of_two(k);
 }
 
@@ -158,7 +154,7 @@ const OddReciprocals& odd_reciprocals() {
   static const OddReciprocals table = [] {
     OddReciprocals t{};
     for (std::int32_t j = 0; j < LOG_TERMS; ++j) {
-      t.value[j] = div(DD{1.0L, 0.0L}, DD{static_cast<ext>(2 * j + 1), 0.0L});
+      t.value[j] = div(DD{1.0, 0.0}, DD{static_cast<ext>(2 * j + 1), 0.0});
     }
     return t;
   }();
@@ -170,29 +166,28 @@ DD log_dd(double x) {
   // x = m * 2^e with m in [1, 2); every double, subnormals included, is a
   // normal extended value.
   const ext v = static_cast<ext>(x);
-  unsigned char bytes[sizeof(ext)];
-  std::memcpy(bytes, &v, sizeof v);
   std::uint16_t exponent_field;
-  std::memcpy(&exponent_field, bytes + 8, 2);
+  std::uint64_t significand;
+  ext_to_bits(v, &exponent_field, &significand);
   std::int32_t e = static_cast<std::int32_t>(exponent_field & 0x7FFF) - 16383;
   ext m = v * power_of_two(-e);
-  if (m > 1.41421356237309504880L) {
-    m *= 0.5L;
+  if (m > SQRT2) {
+    m *= 0.5;
     ++e;
   }
   // ln m = 2 atanh(s), s = (m - 1)/(m + 1), |s| <= 0.1716; m - 1 and m + 1
   // are exact.
-  const DD s = div(DD{m - 1.0L, 0.0L}, DD{m + 1.0L, 0.0L});
+  const DD s = div(DD{m - 1.0, 0.0}, DD{m + 1.0, 0.0});
   const DD s2 = mul(s, s);
   const OddReciprocals& c = odd_reciprocals();
   DD p = c.value[LOG_TERMS - 1];
   for (std::int32_t j = LOG_TERMS - 2; j >= 0; --j) p = add(c.value[j], mul(s2, p));
-  DD result = mul(mul(s, p), 2.0L);
+  DD result = mul(mul(s, p), 2.0);
   if (e != 0) {
     const ext ee = static_cast<ext>(e);
-    DD e_ln2 = two_sum(ee * LN2_1, 0.0L);  // exact: |e| < 2^11
+    DD e_ln2 = two_sum(ee * LN2_1, 0.0);  // exact: |e| < 2^11
     e_ln2 = add(e_ln2, two_prod(ee, LN2_2));
-    e_ln2 = add(e_ln2, DD{ee * LN2_3, 0.0L});
+    e_ln2 = add(e_ln2, DD{ee * LN2_3, 0.0});
     result = add(e_ln2, result);
   }
   return result;
@@ -217,9 +212,9 @@ bool is_odd_integer(double y) {
 
 double exp_rounded(double x) {
   if (is_nan(x)) return x;
-  if (x > static_cast<double>(EXP_HIGH)) return std::numeric_limits<double>::infinity();
-  if (x < static_cast<double>(EXP_LOW)) return 0.0;
-  return static_cast<double>(exp_extended(DD{static_cast<ext>(x), 0.0L}));
+  if (x > EXP_HIGH) return std::numeric_limits<double>::infinity();
+  if (x < EXP_LOW) return 0.0;
+  return static_cast<double>(exp_extended(DD{static_cast<ext>(x), 0.0}));
 }
 
 double pow_rounded(double x, double y) {
