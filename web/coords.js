@@ -69,7 +69,8 @@ export function parseCoords(text) {
   }
   const lines = text.slice(0, -2).split('\r\n');
   if (lines.length !== LINES) {
-    return fail(`The file has ${lines.length} lines; a coordinates file has ${LINES}, five for each of the seven sets.`);
+    const count = lines.length === 1 ? 'one line' : `${lines.length} lines`;
+    return fail(`The file has ${count}; a coordinates file has ${LINES}, five for each of the seven sets.`);
   }
   const sets = [];
   for (let s = 0; s < SETS; s++) {
