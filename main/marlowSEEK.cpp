@@ -13,6 +13,7 @@
 
 #include "finders/finders.h"
 #include "main/main.h"
+#include "main/observer.h"
 #include "model/model.h"
 #include "textio/textio.h"
 
@@ -130,8 +131,10 @@ bool below_zero(double v) {
 }
 
 // One row of the stage table. The third method takes either the guess or,
-// in the secant stage, the typed interval.
+// in the secant stage, the typed interval. The tip's interval and the third
+// method's short name are for the watcher.
 struct Stage {
+  std::int32_t number;
   std::string_view heading;
   std::string_view tip;
   std::string_view third_label;
@@ -139,23 +142,26 @@ struct Stage {
   double tolerance;
   double (*third_from_guess)(double);
   double (*third_from_interval)(std::int32_t, double, double);
+  double tip_low;
+  double tip_high;
+  const char* third_method;
 };
 
 constexpr Stage STAGES[] = {
-    {"Root 1", "TIP: Try looking between -3.5 and -2.5.",
-     "Householder's Method result: ", "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr},
-    {"Root 2", "TIP: Try looking between  -2.0 and -1.6135.",
-     "First Polynomial result:     ", "Root 2 was found.", 0.01, POLY1, nullptr},
-    {"Root 3", "TIP: Try looking between -1.6135 and -1.3.",
-     "Schroder's Method result:    ", "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr},
-    {"Root 4", "TIP: Try looking between -1.5 and -1.0.",
-     "Halley's Method result: ", "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr},
-    {"Root 5", "TIP: Try looking between 0.0 and 2.0.",
-     "Secant Method result:        ", "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD},
-    {"Root 6", "TIP: Try looking between 2.5 and 3.1415.",
-     "Fifth Polynomial result:      ", "Root 6 was found.", 0.01, POLY5, nullptr},
-    {"Root 7", "TIP: Try looking between 3.1415 and 4.0.",
-     "Fourth Polynomial result:      ", "Root 7 was found.", 0.01, POLY4, nullptr},
+    {1, "Root 1", "TIP: Try looking between -3.5 and -2.5.", "Householder's Method result: ",
+     "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr, -3.5, -2.5, "Householder"},
+    {2, "Root 2", "TIP: Try looking between  -2.0 and -1.6135.", "First Polynomial result:     ",
+     "Root 2 was found.", 0.01, POLY1, nullptr, -2.0, -1.6135, "First polynomial"},
+    {3, "Root 3", "TIP: Try looking between -1.6135 and -1.3.", "Schroder's Method result:    ",
+     "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr, -1.6135, -1.3, "Schroder"},
+    {4, "Root 4", "TIP: Try looking between -1.5 and -1.0.", "Halley's Method result: ",
+     "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr, -1.5, -1.0, "Halley"},
+    {5, "Root 5", "TIP: Try looking between 0.0 and 2.0.", "Secant Method result:        ",
+     "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD, 0.0, 2.0, "Secant"},
+    {6, "Root 6", "TIP: Try looking between 2.5 and 3.1415.", "Fifth Polynomial result:      ",
+     "Root 6 was found.", 0.01, POLY5, nullptr, 2.5, 3.1415, "Fifth polynomial"},
+    {7, "Root 7", "TIP: Try looking between 3.1415 and 4.0.", "Fourth Polynomial result:      ",
+     "Root 7 was found.", 0.01, POLY4, nullptr, 3.1415, 4.0, "Fourth polynomial"},
 };
 
 constexpr std::int32_t MAXITS = 1000;
@@ -166,7 +172,9 @@ double run_stage(const Stage& stage) {
   double ROOT = 0.0;
   print(__LINE__, {text(stage.heading)});
   bool RUNAGAIN = true;
+  std::int32_t pass = 0;
   while (RUNAGAIN) {
+    ++pass;
     print(__LINE__, {text(stage.tip)});
     print(__LINE__, {});
     print(__LINE__, {text("What range do you think the root is in? ")});
@@ -189,6 +197,9 @@ double run_stage(const Stage& stage) {
       ROOT = BRESULT;
       RUNAGAIN = false;
     }
+    report_pass({stage.number, pass, stage.tip_low, stage.tip_high, stage.tolerance, LOWBOUND,
+                 HIGHBOUND, INITIALGUESS, NRESULT, BRESULT, THIRDRESULT, stage.third_method,
+                 !RUNAGAIN});
   }
   return ROOT;
 }
@@ -200,8 +211,10 @@ double& yvalue(double (&YVALUES)[7], std::int32_t I, std::int32_t line) {
 }
 
 // The coordinates section: a coordinate set per root, shown on the console
-// and written to the coordinates file as five records.
-void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7]) {
+// and written to the coordinates file as five records; `sets` receives what
+// was written, for the watcher.
+void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7],
+                       CoordinatesReport& sets) {
   constexpr std::int32_t LIMIT = 3;
   constexpr double YSCALE = 100.0;
   constexpr double MILES = 30.0;
@@ -222,21 +235,31 @@ void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7]) {
     print_to(__LINE__, COORDS_UNIT, {text("Location "), int4(I), text(":")});
     print_to(__LINE__, COORDS_UNIT, {text("x: "), real(ROOTVAL)});
     print_to(__LINE__, COORDS_UNIT, {text("y: "), real(yvalue(YVALUES, I, __LINE__))});
-    if (below_zero(ROOTVAL)) {
+    CoordinateSet& set = sets.sets[I - 1];
+    set.set = I;
+    set.x = ROOTVAL;
+    set.y = yvalue(YVALUES, I, __LINE__);
+    set.west = below_zero(ROOTVAL);
+    if (set.west) {
       const double WEST = static_cast<double>(ext_fabs(static_cast<ext>(ROOTVAL)) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(WEST), text(" miles West")});
+      set.east_west_miles = WEST;
     } else {
       const double EAST = static_cast<double>(static_cast<ext>(ROOTVAL) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(EAST), text(" miles East")});
+      set.east_west_miles = EAST;
     }
-    if (below_zero(yvalue(YVALUES, I, __LINE__))) {
+    set.south = below_zero(yvalue(YVALUES, I, __LINE__));
+    if (set.south) {
       const double SOUTH = static_cast<double>(
           ext_fabs(static_cast<ext>(yvalue(YVALUES, I, __LINE__))) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(SOUTH), text(" miles South")});
+      set.north_south_miles = SOUTH;
     } else {
       const double NORTH =
           static_cast<double>(static_cast<ext>(yvalue(YVALUES, I, __LINE__)) * MILES);
       print_to(__LINE__, COORDS_UNIT, {text("Go "), real(NORTH), text(" miles North")});
+      set.north_south_miles = NORTH;
     }
     print(__LINE__, {text("Complete!")});
     print(__LINE__, {});
@@ -269,7 +292,9 @@ void VALKARON() {
     }
   }
 
-  write_coordinates(NUMROOTS, ROOTS);
+  CoordinatesReport sets{};
+  write_coordinates(NUMROOTS, ROOTS, sets);
+  report_coordinates(sets);
 
   checked(__LINE__, close_coords_file);
   checked(__LINE__, [] { return stop_run(nullptr, 0); });

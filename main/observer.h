@@ -1,0 +1,63 @@
+// What the program tells a watcher while it runs: after each pass of a root
+// stage, the stage's intervals and the three results; after the coordinates
+// section, the seven coordinate sets. A watcher is a plain pair of function
+// pointers and a context; the console programs install none, and reporting
+// to no watcher does nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace valkaron {
+
+// One pass of a root stage, reported after its acceptance test.
+struct PassReport {
+  std::int32_t stage;  // 1..7
+  std::int32_t pass;   // 1 for the stage's first pass, then 2, 3, ...
+  // The interval the stage's tip names, and the stage's tolerance.
+  double tip_low;
+  double tip_high;
+  double tolerance;
+  // The interval and the guess of this pass, as typed (fields left empty
+  // keep earlier values), in the order typed.
+  double low;
+  double high;
+  double guess;
+  // The three results; any of them may be NaN or infinite.
+  double newton;
+  double bisection;
+  double third;
+  const char* third_method;  // short name of the stage's third method
+  bool accepted;             // the stage took the bisection result as its root
+};
+
+// One coordinate set, with the values written to the coordinates file.
+struct CoordinateSet {
+  std::int32_t set;  // 1..7
+  double x;          // the root
+  double y;
+  double east_west_miles;  // the distance of the "Go ... miles West/East" record
+  bool west;
+  double north_south_miles;  // the distance of the "Go ... miles North/South" record
+  bool south;
+};
+
+struct CoordinatesReport {
+  CoordinateSet sets[7];
+};
+
+// A watcher. Either function may be null; each receives `context`.
+struct Observer {
+  void* context;
+  void (*pass)(void* context, const PassReport& report);
+  void (*coordinates)(void* context, const CoordinatesReport& report);
+};
+
+// Makes `observer` the watcher of the run, replacing any earlier one;
+// Observer{} removes it.
+void install_observer(const Observer& observer);
+
+// Hand a report to the watcher, if there is one.
+void report_pass(const PassReport& report);
+void report_coordinates(const CoordinatesReport& report);
+
+}  // namespace valkaron

@@ -1,0 +1,211 @@
+// The treasure map: the seven coordinate sets as points at (miles East, or
+// West as negative; miles North, or South as negative), on a grid in miles
+// with the same scale both ways, each labelled with its number and its two
+// distances. Worked out as plain data (mapLayout), then drawn (drawMap).
+import { finiteExtent, linearScale, niceStep, padded } from './scale.js';
+import { add, clear, px } from './svg.js';
+
+export const WIDTH = 640; // unless the page asks for another width
+const LEFT = 58;
+const RIGHT = 18;
+const TOP = 40;
+const BELOW = 62; // tick labels, axis label and the scale bar
+const MIN_HEIGHT = 240;
+const MAX_HEIGHT = 440;
+const NOTE_LINE = 16;
+const CHAR_WIDTH = 6.2; // about the width of a character of a label
+const LINE_HEIGHT = 14;
+const POINT_RADIUS = 5;
+
+// A distance in miles as a label shows it.
+export function formatMiles(v) {
+  if (Number.isNaN(v)) return 'not a number';
+  if (!Number.isFinite(v)) return 'infinitely many';
+  if (v === 0) return '0';
+  return v >= 0.01 ? v.toFixed(2) : v.toPrecision(2);
+}
+
+// Where a set lies: miles East (West negative) and North (South negative).
+export function mapPoint(s) {
+  const east = s.west ? -s.eastWestMiles : s.eastWestMiles;
+  const north = s.south ? -s.northSouthMiles : s.northSouthMiles;
+  return { set: s.set, east, north, placed: Number.isFinite(east) && Number.isFinite(north) };
+}
+
+export function setLabel(s) {
+  return `${s.set}  ${formatMiles(s.eastWestMiles)} mi ${s.west ? 'W' : 'E'}, ${formatMiles(s.northSouthMiles)} mi ${s.south ? 'S' : 'N'}`;
+}
+
+// Everything the map of `sets` shows, as plain data, `mapWidth` pixels wide.
+export function mapLayout(sets, title, { width: mapWidth = WIDTH } = {}) {
+  const points = sets.map(mapPoint);
+  const placed = points.filter((p) => p.placed);
+  // The start, where the miles are counted from, is always on the map.
+  let [e0, e1] = padded(finiteExtent([0, ...placed.map((p) => p.east)]), 0.08);
+  let [n0, n1] = padded(finiteExtent([0, ...placed.map((p) => p.north)]), 0.1);
+
+  // One scale both ways: the width is fixed, the height follows within
+  // limits, and the range that has room to spare grows about its middle.
+  const width = mapWidth - LEFT - RIGHT;
+  let perMile = width / (e1 - e0);
+  let height = (n1 - n0) * perMile;
+  if (height > MAX_HEIGHT) {
+    height = MAX_HEIGHT;
+    perMile = height / (n1 - n0);
+    [e0, e1] = around((e0 + e1) / 2, width / perMile);
+  } else if (height < MIN_HEIGHT) {
+    height = MIN_HEIGHT;
+    [n0, n1] = around((n0 + n1) / 2, height / perMile);
+  }
+  const box = { left: LEFT, top: TOP, width, height };
+  const xScale = linearScale([e0, e1], [box.left, box.left + width]);
+  const yScale = linearScale([n0, n1], [box.top + height, box.top]);
+  const step = niceStep(Math.max(e1 - e0, n1 - n0), Math.max(width, height) / 80);
+
+  const anchors = points.map((p, i) =>
+    p.placed
+      ? { ...p, px: xScale.map(p.east), py: yScale.map(p.north), text: setLabel(sets[i]) }
+      : { ...p, text: setLabel(sets[i]) },
+  );
+  // The start's cross and its word keep their place too.
+  const origin = { px: xScale.map(0), py: yScale.map(0) };
+  const labels = placeLabels(
+    anchors.filter((a) => a.placed),
+    { x0: box.left, y0: box.top, x1: box.left + width, y1: box.top + height },
+    [{ x0: origin.px - 6, y0: origin.py - 6, x1: origin.px + 40, y1: origin.py + 18 }],
+  );
+  const notes = anchors.filter((a) => !a.placed);
+  const barMiles = niceStep(e1 - e0, 5);
+  const bottom = box.top + height + BELOW;
+  return {
+    width: mapWidth,
+    height: bottom + notes.length * NOTE_LINE,
+    title,
+    box,
+    xScale,
+    yScale,
+    eastTicks: tickValues(e0, e1, step),
+    northTicks: tickValues(n0, n1, step),
+    origin,
+    points: anchors.filter((a) => a.placed).map((a, i) => ({ ...a, label: labels[i] })),
+    notes: notes.map((a, i) => ({ ...a, y: bottom + 4 + i * NOTE_LINE })),
+    scaleBar: { miles: barMiles, px0: box.left, px1: box.left + barMiles * perMile, y: box.top + height + 50 },
+  };
+}
+
+function around(mid, span) {
+  return [mid - span / 2, mid + span / 2];
+}
+
+function tickValues(lo, hi, step) {
+  const values = [];
+  for (let i = Math.ceil(lo / step - 1e-9); i <= Math.floor(hi / step + 1e-9); i++) values.push(i * step);
+  return values;
+}
+
+// A tick's label: miles and the direction ("50 W", "0", "100 N").
+export function mileTick(v, positive, negative) {
+  if (Math.abs(v) < 1e-9) return '0';
+  return `${Number(Math.abs(v).toPrecision(6))} ${v > 0 ? positive : negative}`;
+}
+
+// Places a label beside each anchor ({px, py, text}) inside `bounds` so
+// that no two labels overlap and none covers a point or one of the
+// `obstacles` (boxes {x0, y0, x1, y1}): next to its point where there is
+// room, otherwise further up or down with a leader line.
+export function placeLabels(anchors, bounds, obstacles = []) {
+  const h = LINE_HEIGHT;
+  const boxes = [...obstacles];
+  const points = anchors.map((a) => ({
+    x0: a.px - POINT_RADIUS,
+    y0: a.py - POINT_RADIUS,
+    x1: a.px + POINT_RADIUS,
+    y1: a.py + POINT_RADIUS,
+  }));
+  const free = (b) =>
+    b.x0 >= bounds.x0 &&
+    b.x1 <= bounds.x1 &&
+    b.y0 >= bounds.y0 &&
+    b.y1 <= bounds.y1 &&
+    !boxes.some((o) => overlaps(o, b)) &&
+    !points.some((o) => overlaps(o, b));
+  return anchors.map((a) => {
+    const w = a.text.length * CHAR_WIDTH + 4;
+    const gap = POINT_RADIUS + 4;
+    let chosen = null;
+    for (let k = 0; k <= 30 && !chosen; k++) {
+      // Rows ever further from the point, alternately above and below.
+      const dy = k === 0 ? 0 : Math.ceil(k / 2) * h * (k % 2 ? -1 : 1);
+      for (const side of [1, -1]) {
+        const x0 = side > 0 ? a.px + gap : a.px - gap - w;
+        const b = { x0, y0: a.py + dy - h / 2, x1: x0 + w, y1: a.py + dy + h / 2 };
+        if (free(b)) {
+          chosen = { ...b, side, leader: k > 0 };
+          break;
+        }
+      }
+    }
+    // No room anywhere: beside the point, overlapping.
+    if (!chosen) {
+      const x0 = a.px + gap;
+      chosen = { x0, y0: a.py - h / 2, x1: x0 + w, y1: a.py + h / 2, side: 1, leader: false, crowded: true };
+    }
+    boxes.push(chosen);
+    return chosen;
+  });
+}
+
+export function overlaps(a, b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Draws a layout from mapLayout into the <svg>.
+export function drawMap(svg, layout) {
+  clear(svg);
+  const { box, xScale, yScale } = layout;
+  const right = box.left + box.width;
+  const bottom = box.top + box.height;
+  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', `${layout.title}: ${layout.points.map((p) => p.text).join('; ')}`);
+  add(svg, 'title', {}, layout.title);
+  add(svg, 'text', { class: 'title', x: box.left, y: 20 }, layout.title);
+  add(svg, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: px(box.height) });
+
+  const grid = add(svg, 'g', { class: 'ticks' });
+  for (const v of layout.eastTicks) {
+    const at = px(xScale.map(v));
+    add(grid, 'line', { class: v === 0 ? 'axis' : 'grid', x1: at, x2: at, y1: box.top, y2: px(bottom) });
+    add(grid, 'text', { x: at, y: px(bottom + 14), 'text-anchor': 'middle' }, mileTick(v, 'E', 'W'));
+  }
+  for (const v of layout.northTicks) {
+    const at = px(yScale.map(v));
+    add(grid, 'line', { class: v === 0 ? 'axis' : 'grid', x1: box.left, x2: right, y1: at, y2: at });
+    add(grid, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, mileTick(v, 'N', 'S'));
+  }
+  add(svg, 'text', { class: 'axis-label', x: right, y: px(bottom + 30), 'text-anchor': 'end' }, 'miles East / West');
+
+  const start = add(svg, 'g', { class: 'start' });
+  add(start, 'path', { d: `M${px(layout.origin.px - 5)} ${px(layout.origin.py - 5)}l10 10m0 -10l-10 10` });
+  add(start, 'text', { x: px(layout.origin.px + 7), y: px(layout.origin.py + 14) }, 'start');
+
+  const bar = layout.scaleBar;
+  const scale = add(svg, 'g', { class: 'scale-bar' });
+  add(scale, 'path', { d: `M${px(bar.px0)} ${px(bar.y - 4)}v4H${px(bar.px1)}v-4` });
+  add(scale, 'text', { x: px(bar.px1 + 6), y: px(bar.y + 3) }, `${bar.miles} miles`);
+
+  for (const p of layout.points) {
+    const g = add(svg, 'g', { class: 'set', 'data-set': p.set });
+    const l = p.label;
+    if (l.leader) {
+      const lx = l.side > 0 ? l.x0 : l.x1;
+      add(g, 'line', { class: 'leader', x1: px(p.px), y1: px(p.py), x2: px(lx), y2: px((l.y0 + l.y1) / 2) });
+    }
+    add(g, 'circle', { cx: px(p.px), cy: px(p.py), r: POINT_RADIUS });
+    add(g, 'text', { x: px(l.x0 + 2), y: px(l.y1 - 3) }, p.text);
+  }
+  for (const n of layout.notes) {
+    const g = add(svg, 'g', { class: 'set note', 'data-set': n.set, 'data-state': 'not-placed' });
+    add(g, 'text', { x: box.left, y: px(n.y + 10) }, `${n.text}: not on the map, a distance is not a finite number`);
+  }
+}

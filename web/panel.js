@@ -1,0 +1,199 @@
+// One panel of a plot of f: its pixel box, scales, ticks, the sampled curve
+// and the marks on it, worked out as plain data (panelLayout) and then
+// drawn as SVG (drawPanel).
+import { finiteExtent, linearScale, padded, tickLabel, ticks } from './scale.js';
+import { pairYRange, sampleF } from './sample.js';
+import { add, linePath, px } from './svg.js';
+
+export const ROW_HEIGHT = 15;
+const BAR = 5; // thickness of an interval's bar
+
+// The panel showing f over xDomain inside `box` ({left, top, width,
+// height}, the plotting area).
+// - marks: points on the x axis to show on the curve: {value, label (a
+//   name), text (what its label shows), row, symbol, className,
+//   attributes}; a mark off the panel gets an arrow at the edge, or is left
+//   out when offPanel is 'hide'.
+// - bands: intervals of x: {kind, lo, hi}; 'tip' and 'typed' are drawn as
+//   bars along the top and the bottom edge, others shade the panel.
+// - zoom: the panel looks at a close pair, and its range of f is chosen so
+//   that the dip between the two roots shows.
+export function panelLayout({ f, box, xDomain, marks = [], bands = [], offPanel = 'arrow', zoom = false }) {
+  const [x0, x1] = xDomain;
+  const samples = sampleF(f, x0, x1, box.width);
+  const xScale = linearScale([x0, x1], [box.left, box.left + box.width]);
+
+  const placed = marks
+    .map((m) => placeMark(m, f, x0, x1))
+    .filter((m) => offPanel !== 'hide' || m.state === 'inside');
+  const onCurve = placed.filter((m) => m.state === 'inside').map((m) => m.fx);
+  const [y0, y1] = (zoom && pairYRange(samples)) || padded(finiteExtent([...samples.ys, ...onCurve, 0]), 0.08);
+  const yScale = linearScale([y0, y1], [box.top + box.height, box.top]);
+
+  for (const m of placed) {
+    if (m.state !== 'inside') continue;
+    m.px = xScale.map(m.value);
+    // A point where f is not finite sits on the x axis; one beyond the
+    // range of f shown sits on the edge.
+    const fy = Number.isFinite(m.fx) ? Math.min(Math.max(m.fx, y0), y1) : 0;
+    m.py = yScale.map(fy);
+  }
+  return {
+    box,
+    xDomain,
+    yDomain: [y0, y1],
+    xScale,
+    yScale,
+    xTicks: ticks(x0, x1, Math.max(2, Math.round(box.width / 130))),
+    yTicks: ticks(y0, y1, Math.max(2, Math.round(box.height / 40))),
+    samples,
+    path: linePath(samples.xs, samples.ys, xScale, yScale),
+    marks: placed,
+    bands: bands.map((b) => placeBand(b, xScale, x0, x1)),
+  };
+}
+
+// Where a mark goes: on the curve, off the panel to the left or right, or
+// nowhere, when its value is not a number.
+function placeMark(mark, f, x0, x1) {
+  const v = mark.value;
+  if (Number.isNaN(v)) return { ...mark, state: 'nan' };
+  if (v < x0) return { ...mark, state: 'left' };
+  if (v > x1) return { ...mark, state: 'right' };
+  return { ...mark, state: 'inside', fx: f(v) };
+}
+
+// An interval of x clipped to the panel, at least a pixel wide; `side`
+// tells where it lies when it is wholly off the panel.
+function placeBand(band, xScale, x0, x1) {
+  const lo = Math.min(band.lo, band.hi);
+  const hi = Math.max(band.lo, band.hi);
+  if (!(hi >= x0)) return { ...band, side: 'left' };
+  if (!(lo <= x1)) return { ...band, side: 'right' };
+  let p0 = xScale.map(Math.max(lo, x0));
+  let p1 = xScale.map(Math.min(hi, x1));
+  if (p1 - p0 < 1) {
+    const mid = (p0 + p1) / 2;
+    p0 = mid - 0.5;
+    p1 = mid + 0.5;
+  }
+  return { ...band, side: 'inside', px0: p0, px1: p1 };
+}
+
+// Text rows above a panel for the labels of its marks: marks whose labels
+// would overlap go to different rows. Labels are about `charWidth` pixels a
+// character.
+export function assignRows(marks, xScale, charWidth = 6.5) {
+  const ends = [];
+  const order = marks
+    .map((m, i) => ({ i, at: Number.isFinite(m.value) ? xScale.map(m.value) : -Infinity }))
+    .sort((a, b) => a.at - b.at);
+  const rows = new Array(marks.length);
+  for (const { i, at } of order) {
+    const width = marks[i].text.length * charWidth + 6;
+    let row = ends.findIndex((end) => end < at - width / 2);
+    if (row < 0) {
+      row = ends.length;
+      ends.push(-Infinity);
+    }
+    ends[row] = at + width / 2;
+    rows[i] = row;
+  }
+  return rows;
+}
+
+// Draws a panel laid out by panelLayout into the SVG group `g`. Marks are
+// labelled in rows above the box; `rowsTop` is the top of the first row;
+// `clipId` names the clip path that keeps the curve inside the box.
+export function drawPanel(g, panel, { rowsTop, clipId, xLabel = 'x', yLabel = 'f(x)' }) {
+  const { box, xScale, yScale } = panel;
+  const right = box.left + box.width;
+  const bottom = box.top + box.height;
+  const clip = add(add(g, 'defs'), 'clipPath', { id: clipId });
+  add(clip, 'rect', { x: box.left, y: box.top, width: box.width, height: box.height });
+  add(g, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: box.height });
+
+  for (const band of panel.bands) {
+    if (band.side !== 'inside') continue;
+    const bar = band.kind === 'tip' || band.kind === 'typed';
+    add(g, 'rect', {
+      class: `band ${band.kind}`,
+      'data-band': band.kind,
+      x: px(band.px0),
+      y: !bar ? box.top : band.kind === 'tip' ? box.top + 1 : bottom - BAR - 1,
+      width: px(band.px1 - band.px0),
+      height: bar ? BAR : box.height,
+    });
+  }
+
+  const xTicks = add(g, 'g', { class: 'ticks x' });
+  for (const v of panel.xTicks.values) {
+    const at = xScale.map(v);
+    const anchor = at > right - 16 ? 'end' : at < box.left + 16 ? 'start' : 'middle';
+    add(xTicks, 'line', { class: 'grid', x1: px(at), x2: px(at), y1: box.top, y2: bottom });
+    add(xTicks, 'text', { x: px(at), y: bottom + 14, 'text-anchor': anchor }, tickLabel(v, panel.xTicks.step));
+  }
+  const yTicks = add(g, 'g', { class: 'ticks y' });
+  for (const v of panel.yTicks.values) {
+    const at = px(yScale.map(v));
+    add(yTicks, 'line', { class: 'grid', x1: box.left, x2: right, y1: at, y2: at });
+    add(yTicks, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, tickLabel(v, panel.yTicks.step));
+  }
+  if (yScale.contains(0)) {
+    const zero = px(yScale.map(0));
+    add(g, 'line', { class: 'axis', x1: box.left, x2: right, y1: zero, y2: zero });
+  }
+  add(g, 'text', { class: 'axis-label', x: right, y: bottom + 28, 'text-anchor': 'end' }, xLabel);
+  add(g, 'text', { class: 'axis-label', x: box.left - 4, y: box.top - 4, 'text-anchor': 'end' }, yLabel);
+  add(g, 'path', { class: 'curve', d: panel.path, 'clip-path': `url(#${clipId})` });
+
+  for (const m of panel.marks) drawMark(g, m, panel, rowsTop);
+}
+
+// A mark: a symbol on the curve with a leader to its label, an arrow at
+// the edge with the value when it is off the panel, or words when it is
+// not a number. Its <title> gives the name and the value in full.
+function drawMark(g, m, panel, rowsTop) {
+  const { box } = panel;
+  const right = box.left + box.width;
+  const rowY = rowsTop + m.row * ROW_HEIGHT + 11;
+  const node = add(g, 'g', { class: `mark ${m.className ?? ''}`, 'data-state': m.state, ...m.attributes });
+  add(node, 'title', {}, `${m.label}: ${m.value}`);
+  if (m.state === 'nan') {
+    add(node, 'text', { x: box.left, y: rowY }, `${m.label}: not a number`);
+  } else if (m.state === 'left') {
+    add(node, 'path', { class: 'arrow', d: arrowPath(box.left + 1, rowY - 4, -1) });
+    add(node, 'text', { x: box.left + 12, y: rowY }, m.text);
+  } else if (m.state === 'right') {
+    add(node, 'path', { class: 'arrow', d: arrowPath(right - 1, rowY - 4, 1) });
+    add(node, 'text', { x: right - 12, y: rowY, 'text-anchor': 'end' }, m.text);
+  } else {
+    const mx = px(m.px);
+    const my = px(m.py);
+    add(node, 'line', { class: 'leader', x1: mx, x2: mx, y1: rowY + 3, y2: my });
+    add(node, 'path', { class: 'symbol', d: symbolPath(m.symbol, mx, my) });
+    const end = m.px > box.left + box.width / 2;
+    add(node, 'text', { x: end ? mx + 3 : mx - 3, y: rowY, 'text-anchor': end ? 'end' : 'start' }, m.text);
+  }
+  return node;
+}
+
+// A small arrow pointing left (direction -1) or right (+1) with its tip at
+// (x, y).
+function arrowPath(x, y, direction) {
+  const back = x - direction * 9;
+  return `M${px(x)} ${px(y)}L${px(back)} ${px(y - 4)}L${px(back)} ${px(y + 4)}Z`;
+}
+
+// Marks have shapes as well as colours, so they differ without colour.
+function symbolPath(symbol, x, y) {
+  const r = 4.5;
+  switch (symbol) {
+    case 'square':
+      return `M${px(x - r)} ${px(y - r)}h${2 * r}v${2 * r}h${-2 * r}Z`;
+    case 'diamond':
+      return `M${px(x)} ${px(y - r - 1)}L${px(x + r + 1)} ${px(y)}L${px(x)} ${px(y + r + 1)}L${px(x - r - 1)} ${px(y)}Z`;
+    default:
+      return `M${px(x - r)} ${px(y)}a${r} ${r} 0 1 0 ${2 * r} 0a${r} ${r} 0 1 0 ${-2 * r} 0Z`;
+  }
+}

@@ -1,0 +1,106 @@
+// The pictures beside the console: the stage plot after every pass, the
+// plot of the run and the treasure map after the coordinates section, and
+// the map of a coordinates file opened from disk or dropped on the map.
+// The program's reports arrive through onPass and onCoordinates, with f,
+// the program's own function, to sample.
+import { MAX_BYTES, readCoords } from './coords.js';
+import { drawMap, mapLayout } from './map.js';
+import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
+import { clear } from './svg.js';
+
+// Pictures are laid out at the width they are shown at, within limits, so
+// that their text keeps its size.
+const MIN_WIDTH = 360;
+const MAX_WIDTH = 720;
+
+function widthOf(element) {
+  const shown = Math.round(element.getBoundingClientRect().width);
+  return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, shown || MAX_WIDTH));
+}
+
+// Connects the pictures to their elements in the page: #stage-plot,
+// #roots-plot, #map (SVG elements inside figures with a placeholder
+// paragraph each), input#open-coords and #coords-message.
+export function createPictures(document) {
+  const get = (id) => document.getElementById(id);
+  const stage = get('stage-plot');
+  const roots = get('roots-plot');
+  const map = get('map');
+  const input = get('open-coords');
+  const message = get('coords-message');
+
+  // A figure shows either its picture or its placeholder.
+  const show = (svg, shown) => {
+    svg.toggleAttribute('hidden', !shown);
+    const placeholder = svg.parentElement.querySelector('.placeholder');
+    if (placeholder) placeholder.hidden = shown;
+  };
+
+  const say = (text) => {
+    message.textContent = text;
+    message.hidden = text === '';
+  };
+
+  function drawMapOf(sets, title) {
+    show(map, true);
+    drawMap(map, mapLayout(sets, title, { width: widthOf(map.parentElement) }));
+  }
+
+  async function open(file) {
+    if (!file) return;
+    if (file.size > MAX_BYTES) {
+      say(`${file.name}: this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines). The map is unchanged.`);
+      return;
+    }
+    const result = readCoords(new Uint8Array(await file.arrayBuffer()));
+    if (!result.ok) {
+      say(`${file.name}: ${result.message} The map is unchanged.`);
+      return;
+    }
+    say('');
+    drawMapOf(result.sets, `Treasure map of ${file.name}`);
+  }
+
+  input.addEventListener('change', () => {
+    open(input.files[0]);
+    input.value = '';
+  });
+  const dropZone = map.parentElement;
+  dropZone.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    dropZone.classList.add('dropping');
+  });
+  dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dropping'));
+  dropZone.addEventListener('drop', (event) => {
+    event.preventDefault();
+    dropZone.classList.remove('dropping');
+    open(event.dataTransfer.files[0]);
+  });
+
+  return {
+    // A new run: the pictures of the last one go.
+    reset() {
+      for (const svg of [stage, roots, map]) {
+        clear(svg);
+        show(svg, false);
+      }
+      say('');
+    },
+
+    // After each pass: its stage plot.
+    onPass(report, f) {
+      show(stage, true);
+      drawPlot(stage, stagePlotLayout(report, f, { width: widthOf(stage.parentElement) }));
+    },
+
+    // After the coordinates section: f with the seven roots, and the map.
+    onCoordinates(sets, f) {
+      show(roots, true);
+      const found = sets.map((s) => s.x); // the root each stage accepted
+      drawPlot(roots, runPlotLayout(found, f, { width: widthOf(roots.parentElement) }));
+      say('');
+      drawMapOf(sets, 'Treasure map of this run');
+    },
+  };
+}

@@ -1,0 +1,326 @@
+// The plots of f: the stage plot of one pass (f over the tip interval or
+// the typed interval, whichever is wider, with the three results and the
+// tolerance band) and the plot of the whole run (f over [-3.5, 4] with the
+// seven roots). Near the close root pairs each adds panels that zoom in so
+// that both roots of a pair are told apart. Worked out as plain data
+// (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
+import { assignRows, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
+import { padded, valueLabel } from './scale.js';
+import { zoomWindows } from './sample.js';
+import { add, clear, px } from './svg.js';
+
+export const WIDTH = 640; // unless the page asks for another width
+const LEFT = 66;
+const RIGHT = 18;
+const TITLE_Y = 18;
+const STATUS_LINE = 15;
+const BELOW_BOX = 36; // tick labels and the axis label
+const ZOOM_HEADING = 16;
+const ZOOM_GAP = 30;
+const LEGEND_LINE = 18;
+const CHAR_WIDTH = 6.2; // about the width of a character of 11-pixel text
+
+// The three results of a pass, each with the shape of its mark.
+export const METHODS = [
+  { key: 'newton', name: () => 'Newton', symbol: 'circle' },
+  { key: 'bisection', name: () => 'Bisection', symbol: 'square' },
+  { key: 'third', name: (report) => report.thirdMethod, symbol: 'diamond' },
+];
+
+// The run's whole range of roots.
+export const RUN_RANGE = [-3.5, 4];
+
+const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
+
+// The sentence under a stage plot's title: why the pass was accepted or not.
+// A difference counts as below the tolerance unless it is at least the
+// tolerance, so a difference that is not a number passes.
+export function verdict(report) {
+  const third = report.thirdMethod;
+  const tolerance = valueLabel(report.tolerance);
+  if (report.accepted) {
+    if (Number.isNaN(report.third)) {
+      return `Accepted: the ${third} result is not a number, and a comparison with it never fails.`;
+    }
+    return `Accepted: the ${third} result lies within ${tolerance} of both others.`;
+  }
+  const apart = [];
+  for (const [value, whose] of [
+    [report.newton, "Newton's"],
+    [report.bisection, 'the bisection result'],
+  ]) {
+    const d = Math.abs(value - report.third);
+    if (d >= report.tolerance) {
+      apart.push(`${Number.isFinite(d) ? valueLabel(d, 3) : 'infinitely far'} from ${whose}`);
+    }
+  }
+  return `Not accepted: the ${third} result is ${apart.join(' and ')} (tolerance ${tolerance}).`;
+}
+
+// How many characters of status text fit a line of a plot `width` wide.
+function statusChars(width) {
+  return Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH);
+}
+
+// Words in lines of at most `width` characters.
+export function wrap(text, width) {
+  const lines = [];
+  let line = '';
+  for (const word of text.split(' ')) {
+    if (line && line.length + 1 + word.length > width) {
+      lines.push(line);
+      line = word;
+    } else {
+      line = line ? `${line} ${word}` : word;
+    }
+  }
+  if (line) lines.push(line);
+  return lines;
+}
+
+function methodMarks(report) {
+  return METHODS.map((m, row) => {
+    const name = m.name(report);
+    const value = report[m.key];
+    return {
+      value,
+      label: name,
+      text: `${name} ${valueLabel(value)}`,
+      symbol: m.symbol,
+      className: m.key,
+      row,
+      attributes: { 'data-method': m.key },
+    };
+  });
+}
+
+// Lays out the panels from `top`: the main one across the width, the zoom
+// panels side by side beneath it. rowsFor(marks, domain, box) gives the
+// marks their label rows in a panel.
+function layoutPanels(options) {
+  const { width: total, top, f, xDomain, marks, bands, rows, mainHeight, zoomHeight, windows } = options;
+  const { rowsFor, zoomOffPanel } = options;
+  const width = total - LEFT - RIGHT;
+  const panels = [];
+  const mainBox = { left: LEFT, top: top + rows * ROW_HEIGHT + 6, width, height: mainHeight };
+  const main = panelLayout({ f, box: mainBox, xDomain, marks: rowsFor(marks, xDomain, mainBox), bands });
+  panels.push({ role: 'main', rowsTop: top, panel: main });
+  let bottom = mainBox.top + mainHeight + BELOW_BOX;
+  if (windows.length > 0) {
+    const headingY = bottom + ZOOM_HEADING;
+    const rowsTop = headingY + 6;
+    const each = (width - ZOOM_GAP * (windows.length - 1)) / windows.length;
+    windows.forEach((w, i) => {
+      const box = { left: LEFT + i * (each + ZOOM_GAP), top: rowsTop + rows * ROW_HEIGHT + 6, width: each, height: zoomHeight };
+      const domain = [w.lo, w.hi];
+      const panel = panelLayout({
+        f,
+        box,
+        xDomain: domain,
+        marks: rowsFor(marks, domain, box),
+        bands,
+        offPanel: zoomOffPanel,
+        zoom: true,
+      });
+      panels.push({ role: 'zoom', rowsTop, headingY, heading: `Closer, ${w.name}`, window: w, panel });
+    });
+    bottom = rowsTop + rows * ROW_HEIGHT + 6 + zoomHeight + BELOW_BOX;
+  }
+  return { panels, bottom };
+}
+
+// Everything the stage plot of one pass shows, as plain data, `width`
+// pixels wide. `report` is the program's pass report; `f` computes f.
+export function stagePlotLayout(report, f, { width = WIDTH } = {}) {
+  const tip = sorted(report.tipLow, report.tipHigh);
+  const typed = Number.isFinite(report.low) && Number.isFinite(report.high) ? sorted(report.low, report.high) : null;
+  const typedShown = typed !== null && typed[1] - typed[0] > tip[1] - tip[0];
+  const xDomain = padded(typedShown ? typed : tip, 0.04);
+
+  const bands = [{ kind: 'tip', lo: tip[0], hi: tip[1] }];
+  if (typed) bands.push({ kind: 'typed', lo: typed[0], hi: typed[1] });
+  if (Number.isFinite(report.third)) {
+    bands.push({ kind: 'tolerance', lo: report.third - report.tolerance, hi: report.third + report.tolerance });
+  }
+  const results = [report.newton, report.bisection, report.third].filter(Number.isFinite);
+  const windows = zoomWindows(xDomain, results);
+  const status = wrap(verdict(report), statusChars(width));
+  const { panels, bottom } = layoutPanels({
+    width,
+    top: TITLE_Y + 8 + status.length * STATUS_LINE,
+    f,
+    xDomain,
+    marks: methodMarks(report),
+    bands,
+    rows: METHODS.length,
+    mainHeight: windows.length > 0 ? 170 : 260,
+    zoomHeight: 110,
+    windows,
+    rowsFor: (marks) => marks,
+    zoomOffPanel: 'arrow',
+  });
+
+  const main = panels[0].panel;
+  const legend = legendLayout(
+    [
+      { kind: 'tip', text: `tip ${valueLabel(tip[0])} .. ${valueLabel(tip[1])}${offPlot(main, 'tip')}` },
+      {
+        kind: 'typed',
+        text: `your interval ${valueLabel(report.low)} .. ${valueLabel(report.high)}${typed ? offPlot(main, 'typed') : ' (not drawn)'}`,
+      },
+      { kind: 'tolerance', text: `±${valueLabel(report.tolerance)} around ${report.thirdMethod}` },
+    ],
+    bottom,
+    width,
+  );
+  return {
+    width,
+    height: legend.bottom,
+    title: `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`,
+    status,
+    accepted: report.accepted,
+    panels,
+    legend: legend.items,
+    guess: main.xScale.contains(report.guess)
+      ? { px: main.xScale.map(report.guess), py: main.yScale.map(0), value: report.guess }
+      : null,
+  };
+}
+
+// " (off the plot, to the left)" when the band of that kind lies wholly
+// outside the panel.
+function offPlot(panel, kind) {
+  const band = panel.bands.find((b) => b.kind === kind);
+  if (!band || band.side === 'inside') return '';
+  return ` (off the plot, to the ${band.side})`;
+}
+
+// Legend items in lines from `top`, each a swatch and its text; an item
+// that would pass the right edge starts a new line.
+function legendLayout(items, top, width) {
+  let x = LEFT;
+  let y = top + 12;
+  const placed = [];
+  for (const item of items) {
+    const itemWidth = 16 + item.text.length * CHAR_WIDTH;
+    if (x > LEFT && x + itemWidth > width - RIGHT) {
+      x = LEFT;
+      y += LEGEND_LINE;
+    }
+    placed.push({ ...item, x, y });
+    x += itemWidth + 18;
+  }
+  return { items: placed, bottom: y + 10 };
+}
+
+// Everything the plot of a whole run shows: f over [-3.5, 4] with the
+// accepted roots (roots[k - 1] is root k), zoomed in at both close pairs.
+export function runPlotLayout(roots, f, { width = WIDTH } = {}) {
+  const xDomain = padded(RUN_RANGE, 0.02);
+  const marks = roots.map((value, i) => ({
+    value,
+    label: `Root ${i + 1}`,
+    text: `${i + 1}`,
+    symbol: 'circle',
+    className: 'root',
+    attributes: { 'data-root': i + 1 },
+  }));
+  // Roots too close to label side by side go to a second row.
+  const rowsFor = (ms, domain, box) => {
+    const rows = assignRows(ms, { map: (v) => box.left + ((v - domain[0]) / (domain[1] - domain[0])) * box.width });
+    return ms.map((m, i) => ({ ...m, row: Math.min(rows[i], 1) }));
+  };
+  const status = wrap(
+    'The root of each stage is the bisection result of the pass it accepted. Two pairs of roots lie less than 0.0005 apart; the panels below look closer.',
+    statusChars(width),
+  );
+  const { panels, bottom } = layoutPanels({
+    width,
+    top: TITLE_Y + 8 + status.length * STATUS_LINE,
+    f,
+    xDomain,
+    marks,
+    bands: [],
+    rows: 2,
+    mainHeight: 200,
+    zoomHeight: 110,
+    windows: zoomWindows(xDomain),
+    rowsFor,
+    zoomOffPanel: 'hide',
+  });
+  return {
+    width,
+    height: bottom,
+    title: `f from ${RUN_RANGE[0]} to ${RUN_RANGE[1]} and the seven roots`,
+    status,
+    panels,
+    legend: [],
+    guess: null,
+  };
+}
+
+// Draws a layout from stagePlotLayout or runPlotLayout into the <svg>.
+export function drawPlot(svg, layout) {
+  clear(svg);
+  const id = svg.getAttribute('id') || 'plot';
+  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', `${layout.title}. ${layout.status.join(' ')}`);
+  add(svg, 'title', {}, layout.title);
+  add(svg, 'text', { class: 'title', x: LEFT, y: TITLE_Y }, layout.title);
+  const status = add(svg, 'text', { class: `status${layout.accepted === false ? ' rejected' : ''}` });
+  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * STATUS_LINE }, line));
+
+  const main = layout.panels[0];
+  layout.panels.forEach((p, i) => {
+    const g = add(svg, 'g', { class: `plot-panel ${p.role}`, 'data-panel': p.role });
+    if (p.role === 'zoom') add(g, 'text', { class: 'zoom-heading', x: p.panel.box.left, y: p.headingY }, p.heading);
+    drawPanel(g, p.panel, { rowsTop: p.rowsTop, clipId: `${id}-clip-${i}` });
+    if (p.role === 'zoom') drawZoomWindow(svg, main.panel, p.window);
+  });
+  if (layout.guess) drawGuess(svg, layout.guess, layout.width);
+  drawLegend(svg, layout);
+}
+
+// Where a zoom panel looks, shown on the main panel (at least a few pixels
+// wide, so that it can be seen).
+function drawZoomWindow(svg, panel, w) {
+  const { box, xScale } = panel;
+  if (!(w.hi >= panel.xDomain[0] && w.lo <= panel.xDomain[1])) return;
+  const p0 = xScale.map(Math.max(w.lo, panel.xDomain[0]));
+  const p1 = xScale.map(Math.min(w.hi, panel.xDomain[1]));
+  const mid = (p0 + p1) / 2;
+  const half = Math.max((p1 - p0) / 2, 3);
+  add(svg, 'rect', { class: 'zoom-window', x: px(mid - half), y: box.top, width: px(2 * half), height: box.height });
+}
+
+function drawGuess(svg, guess, width) {
+  const g = add(svg, 'g', { class: 'guess', 'data-role': 'guess' });
+  const x = px(guess.px);
+  const y = px(guess.py);
+  add(g, 'title', {}, `guess: ${guess.value}`);
+  add(g, 'path', { d: `M${x} ${y}l-5 9h10Z` });
+  const leftOfIt = guess.px > width - RIGHT - 50;
+  add(
+    g,
+    'text',
+    { x: px(guess.px + (leftOfIt ? -7 : 7)), y: px(guess.py + 10), 'text-anchor': leftOfIt ? 'end' : 'start' },
+    'guess',
+  );
+}
+
+function drawLegend(svg, layout) {
+  if (layout.legend.length === 0) return;
+  const g = add(svg, 'g', { class: 'legend' });
+  for (const item of layout.legend) {
+    const bar = item.kind !== 'tolerance';
+    add(g, 'rect', {
+      class: `band ${item.kind}`,
+      x: px(item.x),
+      y: bar ? item.y - 6 : item.y - 9,
+      width: 12,
+      height: bar ? 5 : 10,
+    });
+    add(g, 'text', { x: px(item.x + 16), y: item.y }, item.text);
+  }
+}

@@ -1,0 +1,63 @@
+// Samples of f for the plots, and the close root pairs that need a closer
+// look. f is always a function of one number: on the page the program's own
+// f exported by the module, in the unit tests a stand-in.
+
+// f at count + 1 evenly spaced points from lo to hi, both ends included.
+export function sampleF(f, lo, hi, count) {
+  const n = Math.max(1, Math.round(count));
+  const xs = new Array(n + 1);
+  const ys = new Array(n + 1);
+  for (let i = 0; i <= n; i++) {
+    // The ends are exact, the points between them evenly spread.
+    const x = i === n ? hi : lo + ((hi - lo) * i) / n;
+    xs[i] = x;
+    ys[i] = f(x);
+  }
+  return { xs, ys };
+}
+
+// Where the samples change sign: for each change, the two neighbouring
+// samples between which f crosses zero (or the sample where it is zero).
+export function signChanges({ xs, ys }) {
+  const found = [];
+  for (let i = 0; i < xs.length; i++) {
+    if (ys[i] === 0) {
+      found.push({ lo: xs[i], hi: xs[i] });
+    } else if (i + 1 < xs.length && ys[i + 1] !== 0 && Math.sign(ys[i]) * Math.sign(ys[i + 1]) < 0) {
+      found.push({ lo: xs[i], hi: xs[i + 1] });
+    }
+  }
+  return found;
+}
+
+// The two close pairs of roots of f: each pair lies within a few ten
+// thousandths, far too close to tell apart on a plot of a whole stage. The
+// windows hold both roots of a pair with room on either side.
+export const CLOSE_PAIRS = [
+  { name: 'near -1.6134', lo: -1.6146, hi: -1.6122 },
+  { name: 'near 3.1415', lo: 3.1403, hi: 3.1427 },
+];
+
+// The close-pair windows a plot of [lo, hi] should zoom into: those that
+// the plotted range reaches, or that hold one of the given points.
+export function zoomWindows([lo, hi], points = []) {
+  return CLOSE_PAIRS.filter(
+    (w) => (w.lo <= hi && w.hi >= lo) || points.some((p) => p >= w.lo && p <= w.hi),
+  );
+}
+
+// The range of f to show in a zoom panel over a close pair: a few times the
+// depth of the dip between the pair's two crossings, so that both stand out;
+// null when the samples do not cross zero twice.
+export function pairYRange(samples) {
+  const changes = signChanges(samples);
+  if (changes.length < 2) return null;
+  const from = changes[0].lo;
+  const to = changes[changes.length - 1].hi;
+  let depth = 0;
+  samples.xs.forEach((x, i) => {
+    const y = Math.abs(samples.ys[i]);
+    if (x >= from && x <= to && Number.isFinite(y)) depth = Math.max(depth, y);
+  });
+  return depth > 0 ? [-2.5 * depth, 2.5 * depth] : null;
+}

@@ -1,0 +1,41 @@
+// Building SVG elements: the only place the pictures touch the document.
+
+export const SVG_NS = 'http://www.w3.org/2000/svg';
+
+// A new element `name` under `parent`, with the given attributes and,
+// when given, its text.
+export function add(parent, name, attributes = {}, text = undefined) {
+  const node = parent.ownerDocument.createElementNS(SVG_NS, name);
+  for (const [key, value] of Object.entries(attributes)) {
+    if (value !== undefined && value !== null) node.setAttribute(key, String(value));
+  }
+  if (text !== undefined) node.textContent = text;
+  parent.appendChild(node);
+  return node;
+}
+
+// Removes everything inside `node`.
+export function clear(node) {
+  while (node.firstChild) node.removeChild(node.firstChild);
+}
+
+// A number as an attribute value, rounded to hundredths of a pixel.
+export function px(v) {
+  return Math.round(v * 100) / 100;
+}
+
+// The path through the points (xs[i], ys[i]) mapped by the two scales; a
+// point where f is not a finite number breaks the line.
+export function linePath(xs, ys, xScale, yScale) {
+  let d = '';
+  let pen = false;
+  for (let i = 0; i < xs.length; i++) {
+    if (!Number.isFinite(ys[i])) {
+      pen = false;
+      continue;
+    }
+    d += `${pen ? 'L' : 'M'}${px(xScale.map(xs[i]))} ${px(yScale.map(ys[i]))}`;
+    pen = true;
+  }
+  return d;
+}

@@ -1,0 +1,29 @@
+// A stand-in for the program's f in plain double arithmetic, for the tests
+// of the picture code (the page itself uses the program's own f). Same
+// formula and single-precision constants, so the same roots to about 1e-9.
+const k = Math.fround(0.004);
+const m = Math.fround(0.0005);
+const c5 = Math.fround(54.42192921);
+const c4 = Math.fround(13.9104024);
+const c3 = Math.fround(914.7130216);
+const c2 = Math.fround(502.4509845);
+const c1 = Math.fround(3846.144357);
+const c0 = Math.fround(4190.026545);
+
+export function standInF(x) {
+  const x2 = x * x;
+  const x3 = x2 * x;
+  const x4 = x3 * x;
+  const x5 = x4 * x;
+  const x6 = x5 * x;
+  const f1 = Math.exp(-(x2 * k)) * m;
+  const f2 = Math.exp(-x2) * 5 - 1;
+  const f3 = x6 - x5 * c5 - x4 * c4 + x3 * c3;
+  const f4 = x2 * c2 - x * c1 - c0;
+  return f1 * f2 * (f3 + f4);
+}
+
+// The seven roots between -3.5 and 4, to ten digits.
+export const ROOTS = [
+  -2.999999984, -1.613646595, -1.613153417, -1.268636241, 1.268636241, 3.141300595, 3.14179206,
+];

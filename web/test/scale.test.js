@@ -1,0 +1,62 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { finiteExtent, linearScale, padded, tickLabel, ticks, valueLabel } from '../scale.js';
+
+test('a linear scale maps the domain onto the range, reversed ranges included', () => {
+  const s = linearScale([-2, 2], [400, 0]);
+  assert.equal(s.map(-2), 400);
+  assert.equal(s.map(2), 0);
+  assert.equal(s.map(0), 200);
+  assert.ok(s.contains(1.5) && !s.contains(2.5));
+});
+
+test('ticks are multiples of 1, 2 or 5 times a power of ten inside the range', () => {
+  const cases = [
+    { lo: -3.5, hi: 4, step: 1, first: -3, last: 4 },
+    { lo: -1.6146, hi: -1.6122, step: 0.0005, first: -1.6145, last: -1.6125 },
+    { lo: 0, hi: 150, step: 20, first: 0, last: 140 },
+    { lo: -2.1e-7, hi: 3.4e-7, step: 1e-7, first: -2e-7, last: 3e-7 },
+  ];
+  for (const c of cases) {
+    const t = ticks(c.lo, c.hi, 6);
+    assert.equal(t.step, c.step, `${c.lo}..${c.hi}`);
+    assert.ok(Math.abs(t.values[0] - c.first) < c.step * 1e-6, `first tick of ${c.lo}..${c.hi}`);
+    assert.ok(Math.abs(t.values.at(-1) - c.last) < c.step * 1e-6, `last tick of ${c.lo}..${c.hi}`);
+    assert.ok(t.values.every((v) => v >= c.lo && v <= c.hi));
+  }
+  assert.deepEqual(ticks(1, 1).values, [], 'an empty range has no ticks');
+  assert.deepEqual(ticks(0, Infinity).values, [], 'an endless range has no ticks');
+});
+
+test('tick labels show what the step needs and no rounding noise', () => {
+  const cases = [
+    [-1.6145000000000003, 0.0005, '-1.6145'],
+    [3, 1, '3'],
+    [0.30000000000000004, 0.1, '0.3'],
+    [-5.551115123125783e-17, 0.1, '0'],
+    [2.0000000000000002e-7, 1e-7, '2e-7'],
+    [25000000, 5000000, '2.5e7'],
+  ];
+  for (const [value, step, label] of cases) assert.equal(tickLabel(value, step), label);
+});
+
+test('values for labels: ten digits, exponents at the extremes, words for the rest', () => {
+  const cases = [
+    [-1.61364659473738, '-1.613646595'],
+    [0.01, '0.01'],
+    [1e-6, '1e-6'],
+    [NaN, 'not a number'],
+    [Infinity, '+infinity'],
+    [-Infinity, '-infinity'],
+  ];
+  for (const [v, label] of cases) assert.equal(valueLabel(v), label);
+});
+
+test('extents skip what is not finite; padding widens or opens up an interval', () => {
+  assert.deepEqual(finiteExtent([3, NaN, -1, Infinity, 2]), [-1, 3]);
+  assert.equal(finiteExtent([NaN, -Infinity]), null);
+  assert.deepEqual(padded([0, 10], 0.1), [-1, 11]);
+  assert.deepEqual(padded([2, 2], 0.1), [1.8, 2.2]);
+  assert.deepEqual(padded([0, 0], 0.1), [-1, 1]);
+});
