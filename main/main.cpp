@@ -1,11 +1,13 @@
-// The program's entry: sets the floating-point environment, then runs the
-// main procedure, which ends the process itself. Command-line arguments are
-// ignored.
+// The program's entry: answers --help and --version and ends; otherwise
+// sets the floating-point environment and runs the main procedure, which
+// ends the process itself. Every other argument is ignored.
 #include "main/main.h"
 
+#include "main/options.h"
 #include "textio/textio.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = valkaron::answer_option(argc, argv)) return *status;
   valkaron::set_fp_environment();
   valkaron::VALKARON();
 }

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "xfloat/xfloat.h"
 
 namespace valkaron {
+
+// The coordinates file, named as on the Windows machines the program was
+// written for; the system services map it onto other systems.
+inline constexpr std::string_view COORDS_FILE_NAME = "c:\\temp\\coords.dat";
 
 // The main procedure: opens the coordinates file, runs the banner, the seven
 // root stages and the coordinates section, and ends the run through

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* SOURCE_FILE = "marlowSEEK.cpp";
 
 constexpr std::int32_t COORDS_UNIT = 3;
-constexpr std::string_view COORDS_FILE = "c:\\temp\\coords.dat";
+constexpr std::string_view COORDS_FILE = COORDS_FILE_NAME;
 constexpr std::string_view COORDS_STATUS = "REPLACE";
 
 // The interval and the guess typed in the current stage. They keep their

@@ -32,14 +32,15 @@ struct ReadState {
 };
 ReadState read_states[TRACKED_DESCRIPTORS];
 
-// A write to a closed pipe must fail with EPIPE rather than kill the
-// process, so that it reaches the failure report.
-void ignore_sigpipe() {
+// A write to a closed pipe, or one past the file-size limit (ulimit -f),
+// must fail with EPIPE or EFBIG rather than kill the process, so that it
+// reaches the failure report as a full disk does.
+void ignore_write_signals() {
   static const bool ignored = [] {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
-    return sigaction(SIGPIPE, &action, nullptr) == 0;
+    return sigaction(SIGPIPE, &action, nullptr) == 0 && sigaction(SIGXFSZ, &action, nullptr) == 0;
   }();
   (void)ignored;
 }
@@ -194,7 +195,7 @@ bool read_lines(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
 }  // namespace
 
 Handle std_handle(StdStream which) {
-  ignore_sigpipe();
+  ignore_write_signals();
   const int fd = which == StdStream::Input ? STDIN_FILENO : STDOUT_FILENO;
   return fcntl(fd, F_GETFD) == -1 ? INVALID_HANDLE : static_cast<Handle>(fd);
 }
@@ -217,7 +218,7 @@ bool read_file(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
 }
 
 bool write(Handle h, const char* bytes, std::int32_t count) {
-  ignore_sigpipe();
+  ignore_write_signals();
   std::size_t done = 0;
   const std::size_t total = count > 0 ? static_cast<std::size_t>(count) : 0;
   while (done < total) {
@@ -255,7 +256,7 @@ void delete_file(const char* name) {
 }
 
 std::int32_t create_open(const char* name, Disposition disposition, Handle* out) {
-  ignore_sigpipe();
+  ignore_write_signals();
   *out = INVALID_HANDLE;
   char path[PATH_CAPACITY];
   if (!map_path(name, path, sizeof path)) return ERR_PATH_NOT_FOUND;
@@ -291,6 +292,10 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
   reset_state(fd, false);
   *out = static_cast<Handle>(fd);
   return 0;
+}
+
+bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
+  return capacity > 0 && map_path(name, buffer, static_cast<std::size_t>(capacity));
 }
 
 std::int32_t open_read(const char* name, Handle* out) {

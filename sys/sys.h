@@ -57,6 +57,9 @@ void delete_file(const char* name);
 // Creates or opens the file for reading and writing with no sharing.
 // Returns 0 and the handle, or the Windows system error number.
 std::int32_t create_open(const char* name, Disposition disposition, Handle* out);
+// The name under which this system opens the program file name `name`,
+// NUL-terminated in buffer (capacity bytes). False when it does not fit.
+bool system_file_name(const char* name, char* buffer, std::int32_t capacity);
 // Opens an existing file for reading only (the error-text file).
 // Returns 0 and the handle, or the Windows system error number.
 std::int32_t open_read(const char* name, Handle* out);

@@ -9,6 +9,8 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
+
 namespace valkaron::sys {
 
 namespace {
@@ -108,6 +110,13 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
   if (h == INVALID_HANDLE_VALUE) return last_error();
   *out = reinterpret_cast<Handle>(h);
   return 0;
+}
+
+bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
+  const std::size_t length = std::strlen(name);
+  if (capacity <= 0 || length >= static_cast<std::size_t>(capacity)) return false;
+  std::memcpy(buffer, name, length + 1);
+  return true;
 }
 
 std::int32_t open_read(const char* name, Handle* out) {

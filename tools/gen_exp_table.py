@@ -3,8 +3,10 @@
 
 Every value is computed with Python's decimal module at 100 digits and
 rounded with exact rationals to a 64-bit significand (ties to even), then
-printed as an exact hexadecimal literal M * 2^E with a 64-bit integer M, so
-the header means the same bits to every compiler.
+printed as the exact sum of two doubles (the first 53 bits of the
+significand and the rest), which the extended type adds without rounding,
+so the header means the same bits to every compiler and to the software
+extended type.
 
 Usage: python3 tools/gen_exp_table.py > model/exp_table.h
 """
@@ -34,10 +36,10 @@ def trunc_bits(q, p):
 
 
 def lit(q):
-    """Exact long double literal of q (a 64-bit significand at most)."""
+    """q (a 64-bit significand at most) as parts(hi, lo): two exact doubles."""
     if q == 0:
-        return '0.0L'
-    sign = '-' if q < 0 else ''
+        return 'parts(0.0, 0.0)'
+    sign = -1 if q < 0 else 1
     a = abs(q)
     e = 0
     while a.denominator != 1 or a.numerator < (1 << 63):
@@ -48,7 +50,11 @@ def lit(q):
         a /= 2
         e += 1
     assert a.denominator == 1
-    return '%s0x%016xp%dL' % (sign, a.numerator, e)
+    m = a.numerator
+    hi = Fr(sign * (m >> 11 << 11)) * Fr(2) ** e
+    lo = Fr(sign * (m & 0x7ff)) * Fr(2) ** e
+    assert float(hi) == hi and float(lo) == lo
+    return 'parts(%s, %s)' % (float(hi).hex(), float(lo).hex())
 
 
 def main():
@@ -67,16 +73,21 @@ def main():
     out.append('// do not edit.')
     out.append('#pragma once')
     out.append('')
+    out.append('#include "xfloat/xfloat.h"')
+    out.append('')
     out.append('namespace valkaron::xmath {')
     out.append('')
-    out.append('constexpr long double EXP_L1 = %s;' % lit(l1))
-    out.append('constexpr long double EXP_L2 = %s;' % lit(l2))
-    out.append('constexpr long double EXP_L3 = %s;' % lit(l3))
-    out.append('constexpr long double LN2_HI = %s;' % lit(ln2_hi))
-    out.append('constexpr long double LN2_LO = %s;' % lit(ln2_lo))
+    out.append('// hi + lo, exact in the extended format.')
+    out.append('constexpr ext parts(double hi, double lo) { return static_cast<ext>(hi) + lo; }')
+    out.append('')
+    out.append('constexpr ext EXP_L1 = %s;' % lit(l1))
+    out.append('constexpr ext EXP_L2 = %s;' % lit(l2))
+    out.append('constexpr ext EXP_L3 = %s;' % lit(l3))
+    out.append('constexpr ext LN2_HI = %s;' % lit(ln2_hi))
+    out.append('constexpr ext LN2_LO = %s;' % lit(ln2_lo))
     out.append('')
     ts = [fr((Decimal(j) / 256 * Decimal(2).ln()).exp()) for j in range(256)]
-    out.append('constexpr long double EXP_TABLE[256][2] = {')
+    out.append('constexpr ext EXP_TABLE[256][2] = {')
     for t in ts:
         hi = rnd(t, 64)
         lo = rnd(t - hi, 64)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/error_text.h"
+#include "tests/e2e/full_disk.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/transcript.h"
 
@@ -109,6 +110,38 @@ TEST(SecondInstance, StopsWithSharingFailureAndLeavesTheFirstOnesFileAlone) {
   EXPECT_EQ(first.wait_exit(milliseconds(30000)), 0) << first.errors();
   EXPECT_EQ(first.output(), full_transcript());
   EXPECT_EQ(read_file(sandbox.coords_file()), read_data("full_run_coords.dat"));
+}
+
+// The coordinates file is written out when it is closed, after the closing
+// message. When the system refuses that write, past a file-size limit
+// (ulimit -f) or on a full file system, the run ends with the write failure
+// report in place of the pause of a completed run.
+void expect_write_failure_report(const RunResult& run) {
+  EXPECT_EQ(run.exit_status, 4) << run.errors;
+  const std::string completed = full_transcript();
+  ASSERT_TRUE(completed.ends_with(PAUSE));
+  EXPECT_EQ(run.output, completed.substr(0, completed.size() - PAUSE.size()) + short_report(125) +
+                            std::string(PAUSE));
+}
+
+TEST(FailedWrite, PastTheFileSizeLimit) {
+  if (mode().name != "linux") {
+    GTEST_SKIP() << "the limit would bind Wine's own server as well, which it ends";
+  }
+  Sandbox sandbox;
+  const RunResult run = run_piped(sandbox, read_data("full_run.in"),
+                                  {.cwd = {}, .terminal = false, .file_size_limit = 0});
+  expect_write_failure_report(run);
+  ASSERT_TRUE(fs::exists(sandbox.coords_file()));
+  EXPECT_EQ(fs::file_size(sandbox.coords_file()), 0u);
+}
+
+TEST(FailedWrite, OnAFullFileSystem) {
+  Sandbox sandbox;
+  const FullFileSystem full(sandbox.coords_file().parent_path());
+  if (!full.unavailable().empty()) GTEST_SKIP() << "no full file system: " << full.unavailable();
+  expect_write_failure_report(run_piped(sandbox, read_data("full_run.in")));
+  EXPECT_TRUE(fs::exists(sandbox.coords_file()));
 }
 
 // With the project's error-text file in the current folder the report reads

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,10 +55,15 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// In the child: switch to `cwd` and the environment, then run the command.
+// In the child: switch to `cwd`, the environment and the file-size limit,
+// then run the command.
 [[noreturn]] void exec_child(std::vector<std::string> argv, std::vector<std::string> env,
-                             const fs::path& cwd) {
+                             const fs::path& cwd, long long file_size_limit = -1) {
   if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+  if (file_size_limit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
   std::vector<char*> args = pointers(argv);
   std::vector<char*> vars = pointers(env);
   environ = vars.data();
@@ -130,6 +136,7 @@ Process::Process(const Sandbox& sandbox, const RunOptions& options) : terminal_(
   signal(SIGPIPE, SIG_IGN);
   const fs::path cwd = options.cwd.empty() ? sandbox.root() : options.cwd;
   std::vector<std::string> argv = command_line();
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> env = merged_environment(sandbox.environment());
   if (terminal_) {
     struct winsize size = {};
@@ -145,7 +152,7 @@ Process::Process(const Sandbox& sandbox, const RunOptions& options) : terminal_(
         cfmakeraw(&settings);
         tcsetattr(STDIN_FILENO, TCSANOW, &settings);
       }
-      exec_child(argv, env, cwd);
+      exec_child(argv, env, cwd, options.file_size_limit);
     }
     input_fd_ = master;
     output_fd_ = master;
@@ -161,7 +168,7 @@ Process::Process(const Sandbox& sandbox, const RunOptions& options) : terminal_(
       dup2(out[1], STDOUT_FILENO);
       dup2(err[1], STDERR_FILENO);
       for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-      exec_child(argv, env, cwd);
+      exec_child(argv, env, cwd, options.file_size_limit);
     }
     close(in[0]);
     close(out[1]);

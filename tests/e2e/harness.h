@@ -68,6 +68,11 @@ struct RunOptions {
   std::filesystem::path cwd;
   // Run under a pseudo-terminal instead of pipes.
   bool terminal = false;
+  // The largest file the program may write (ulimit -f), in bytes; no limit
+  // when negative.
+  long long file_size_limit = -1;
+  // Command-line arguments after the program's name.
+  std::vector<std::string> arguments = {};
 };
 
 // A running program. Output is collected as it is read.

@@ -165,8 +165,10 @@ struct Sample {
 // operation of the extended type (on x87 hardware, the precision control
 // left at its default).
 TEST(XmathPaths, ExtendedPrecisionIsInForce) {
-  volatile ext one = 1;
-  volatile ext tiny = ext_pow2(-63);
+  // Values read at run time, so that the sum is not folded by the compiler.
+  volatile double unit = 1.0;
+  const ext one = unit;
+  const ext tiny = one * ext_pow2(-63);
   EXPECT_NE(one + tiny, one);
 }
 

@@ -68,8 +68,10 @@ TEST_F(FpEnvironment, ExtendedIntermediatesAndQuietSpecials) {
   set_x87_control(0x027F);  // 53-bit significand
   set_fp_environment();
   // On x87 hardware only a 64-bit precision control holds 1 + 2^-63.
-  volatile ext one = 1;
-  volatile ext tiny = ext_pow2(-63);
+  // Values read at run time, so that the sum is not folded by the compiler.
+  volatile double unit = 1.0;
+  const ext one = unit;
+  const ext tiny = one * ext_pow2(-63);
   EXPECT_NE(one + tiny, one);
   volatile double zero = 0.0;
   volatile double big = std::numeric_limits<double>::max();

@@ -131,6 +131,20 @@ TEST(Services, ProgramFileNamesAreMapped) {
   EXPECT_EQ(r.report, expected);
 }
 
+TEST(Services, SystemFileNameIsTheMappedName) {
+  Plan s;
+  s.tmpdir = "/tmp/t";
+  const Result r = run(s, [] {
+    char buffer[64];
+    say("%d %s", sys::system_file_name("c:\\temp\\coords.dat", buffer, sizeof buffer), buffer);
+    say("%d %s", sys::system_file_name("d:..\\up.dat", buffer, sizeof buffer), buffer);
+    // 17 characters and the NUL.
+    say("%d", sys::system_file_name("c:\\temp\\coords.dat", buffer, 17));
+    say("%d", sys::system_file_name("c:\\temp\\coords.dat", buffer, 18));
+  });
+  EXPECT_EQ(r.report, "1 /tmp/t/coords.dat\n1 ../up.dat\n0\n1\n");
+}
+
 TEST(Services, EmptyTmpdirMeansTmp) {
   const std::string name = "valkaron-services-" + std::to_string(getpid()) + ".tmp";
   Plan s;
@@ -238,6 +252,38 @@ TEST(Services, WriteToAClosedPipeFailsInsteadOfKilling) {
   });
   EXPECT_EQ(r.report, "0\n");
   EXPECT_EQ(r.exit_status, 0);
+}
+
+// Under a file-size limit (ulimit -f) a write that would pass it fails, in
+// whole or after the bytes that still fit, and the process lives on.
+TEST(Services, WritePastTheFileSizeLimitFailsInsteadOfKilling) {
+  const struct {
+    rlim_t limit;
+    std::int32_t count;
+    const char* written;  // what write returned
+    const char* file;     // what the file holds
+  } cases[] = {
+      {0, 1, "0\n", ""},
+      {4, 10, "0\n", "0123"},
+      {10, 10, "1\n", "0123456789"},
+  };
+  for (const auto& c : cases) {
+    TempDir tmp;
+    Plan s;
+    s.tmpdir = tmp.path;
+    const Result r = run(s, [&] {
+      const rlimit limit{c.limit, c.limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+      sys::Handle h = sys::INVALID_HANDLE;
+      if (sys::create_open("c:\\temp\\big.dat", sys::Disposition::CreateAlways, &h) != 0)
+        std::abort();
+      say("%d", sys::write(h, "0123456789", c.count));
+      sys::close(h);
+    });
+    EXPECT_EQ(r.exit_status, 0) << "limit " << c.limit;
+    EXPECT_EQ(r.report, c.written) << "limit " << c.limit;
+    EXPECT_EQ(read_file(tmp.path + "/big.dat"), c.file) << "limit " << c.limit;
+  }
 }
 
 TEST(Services, StandardHandlesAndTheirKinds) {

@@ -221,6 +221,14 @@ TEST(CreateOpenFailure, ALowerCaseDrivePathIsAnOrdinaryPath) {
   EXPECT_TRUE(exists(name));
 }
 
+// The system opens a program file name as it is given.
+TEST(SystemFileName, IsTheNameItself) {
+  char buffer[19];
+  ASSERT_TRUE(system_file_name("c:\\temp\\coords.dat", buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "c:\\temp\\coords.dat");
+  EXPECT_FALSE(system_file_name("c:\\temp\\coords.dat", buffer, 18));
+}
+
 // ------------------------------------------------------------ no sharing
 
 TEST(NoSharing, ASecondOpeningInTheSameProcessIsASharingViolation) {

@@ -1,0 +1,74 @@
+# Packages of the program alone, made by CPack from the install rules, so
+# that what `cmake --install` puts in place is what ships:
+#  - the Windows build: a zip of valkaron.exe, MSGRT.EER and README.txt (the
+#    README with CR LF line ends) in one folder;
+#  - elsewhere: a Debian package with the program and MSGRT.EER in usr/bin
+#    and the README in usr/share/doc/valkaron.
+# Every build folder has a CPack configuration of its own. The configure
+# presets named in VALKARON_PACKAGE_PRESETS (cross builds) are built as well,
+# each in a folder of that name inside this one with tests and benchmarks
+# off, and the package presets point CPack at their configurations.
+
+if(WIN32)
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+  string(REGEX REPLACE "\r?\n" "\r\n" readme "${readme}")
+  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(VALKARON_PACKAGE_MAINTAINER "VALKARON developers <valkaron@example.org>"
+    CACHE STRING "Maintainer of the packages (name <address>)")
+
+set(CPACK_PACKAGE_NAME valkaron)
+set(CPACK_PACKAGE_VENDOR "VALKARON developers")
+set(CPACK_PACKAGE_CONTACT "${VALKARON_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numerical-methods exercise: find the seven roots of a function")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "VALKARON is a console program for a numerical-methods exercise. A fixed\n"
+  "function has seven real roots between -3.5 and 4. In seven stages the\n"
+  "player types an interval and a guess; the program computes the root with\n"
+  "Newton's method, bisection and a third method of the stage, and accepts\n"
+  "it when the three agree. The roots become coordinate sets written to a\n"
+  "file.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The architecture of the program, which for a cross build is not the
+  # build machine's.
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  endif()
+endif()
+
+include(CPack)
+
+set(VALKARON_PACKAGE_PRESETS "" CACHE STRING
+    "Configure presets whose program is also built here, each with a CPack configuration")
+if(VALKARON_PACKAGE_PRESETS)
+  include(ExternalProject)
+endif()
+foreach(preset IN LISTS VALKARON_PACKAGE_PRESETS)
+  ExternalProject_Add(package_${preset}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${PROJECT_BINARY_DIR}/${preset}
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> --preset ${preset}
+                      -DVALKARON_TESTS=OFF -DVALKARON_BENCH=OFF -DVALKARON_PACKAGE_PRESETS=
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    # After this build's own program, so that two builds never share the
+    # processors.
+    DEPENDS valkaron msgrt_eer)
+endforeach()

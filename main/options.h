@@ -1,0 +1,25 @@
+// The two command-line options, answered before the dialogue starts:
+// --help prints what the program does, how to play it, where its files are
+// and its exit statuses; --version prints its name and version. Every other
+// argument is ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace valkaron {
+
+// When an argument is --help or --version (the first of them counts),
+// prints the answer to the standard output and returns the exit status: 0,
+// or 1 when the output could not be written. Otherwise prints nothing and
+// returns no status: the program runs its dialogue.
+std::optional<int> answer_option(int argc, const char* const* argv);
+
+// The text --help prints, with the coordinates file where it goes on this
+// system now (on POSIX it follows TMPDIR).
+std::string usage_text();
+
+// The text --version prints.
+std::string version_text();
+
+}  // namespace valkaron
