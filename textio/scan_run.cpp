@@ -60,7 +60,7 @@ std::uint64_t leading_value(std::uint64_t w, std::int32_t k) {
   return ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
 }
 
-// The same for the word's first k <= 4 characters, in half the steps.
+// The same for the word's first k <= 4 characters, in two steps of three.
 std::uint64_t short_leading_value(std::uint64_t w, std::int32_t k) {
   std::uint32_t v = (static_cast<std::uint32_t>(w) - 0x30303030U) << (8 * (4 - k));
   v = ((v & 0x0F0F0F0FU) * 2561) >> 8;
@@ -82,7 +82,7 @@ struct Mantissa {
 };
 
 // Digits from text[i] into m, up to `room` digits in all; the index after
-// them.
+// them. Inlined into every caller, so that m lives in registers.
 [[gnu::always_inline]] inline std::int32_t mantissa_digits(Mantissa* m, const char* text,
                                                            std::int32_t i, std::int32_t length,
                                                            std::int32_t room) {
@@ -133,7 +133,8 @@ struct Mantissa {
 }
 
 // Exponent digits from text[i] onto *e, held at the limit (after every
-// digit or once at the end: the same); the index after them.
+// digit or once at the end: the same); the index after them. Inlined like
+// mantissa_digits.
 [[gnu::always_inline]] inline std::int32_t exponent_digits(std::int32_t* e, const char* text,
                                                            std::int32_t i, std::int32_t length) {
   std::int64_t value = *e;
