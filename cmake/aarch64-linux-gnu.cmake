@@ -1,6 +1,8 @@
 # Cross build for 64-bit ARM Linux with Debian's aarch64 cross compiler.
-# Executables are linked statically and run under qemu-aarch64 (user-mode
-# emulation), which ctest and gtest_discover_tests use as the emulator.
+# The program is linked statically (main/CMakeLists.txt); the tests link
+# the cross C library dynamically. Both run under qemu-aarch64 (user-mode
+# emulation), which ctest and gtest_discover_tests use as the emulator, with
+# the cross C library's folder as the root of the dynamic loader.
 # long double is IEEE binary128 there, so the extended type is the
 # software one.
 set(CMAKE_SYSTEM_NAME Linux)
@@ -16,7 +18,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
 find_program(VALKARON_QEMU NAMES qemu-aarch64 qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VALKARON_QEMU})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VALKARON_QEMU} -L /usr/${VALKARON_CROSS_PREFIX})

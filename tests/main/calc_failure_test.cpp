@@ -38,7 +38,7 @@ struct BadSubscript {
 }
 
 TEST(CalcSubscripts, OutOfRangeEndsTheRunWithTheReport) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   const double roots[9] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0};
   const BadSubscript cases[] = {
       {"set 0", 0, 7},

@@ -63,7 +63,7 @@ TEST(AnswerOption, OnlyTheExactOptionsAnswerAndTheFirstCounts) {
 
 #ifndef _WIN32
 TEST(AnswerOption, AnAnswerThatCannotBeWrittenGivesStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   for (const char* option : {"--help", "--version"}) {
     const char* argv[] = {"valkaron", option};
     EXPECT_EXIT(
