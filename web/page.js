@@ -1,11 +1,13 @@
-// The page: the console, one run of the program after another, and what
-// the page offers when a run has ended (its exit status, the coordinates
-// file to download, Play again). window.valkaron exposes the terminal and
-// the run's state to tests and to the browser's console.
+// The page: the console, one run of the program after another, what the
+// page offers when a run has ended (its exit status, the coordinates file
+// to download, Play again), and the pictures beside the console, drawn from
+// what the program reports. window.valkaron exposes the terminal and the
+// run's state to tests and to the browser's console.
 // program.js first: it starts compiling the program while the terminal's
 // module is still being evaluated.
 import { runProgram } from './program.js';
 import { createConsole } from './terminal.js';
+import { createPictures } from './pictures.js';
 
 // The program's c:\temp\coords.dat in the file store.
 export const COORDS_FILE = 'c:\\temp\\coords.dat';
@@ -21,6 +23,7 @@ const elements = {
 
 const files = new Map();
 const programConsole = createConsole(elements.terminal);
+const pictures = createPictures(document);
 const state = {
   terminal: programConsole.terminal,
   files,
@@ -65,12 +68,15 @@ async function play() {
   state.exitStatus = null;
   state.runs += 1;
   programConsole.start();
+  pictures.reset();
   let status;
   try {
     status = await runProgram({
       write: programConsole.write,
       readLine: programConsole.readLine,
       files,
+      onPass: pictures.onPass,
+      onCoordinates: pictures.onCoordinates,
     });
   } catch (error) {
     elements.loading.hidden = true;

@@ -80,6 +80,18 @@ function placeBand(band, xScale, x0, x1) {
   return { ...band, side: 'inside', px0: p0, px1: p1 };
 }
 
+// The pixels a band placed by panelLayout covers in the panel's `box`
+// ({x0, y0, x1, y1}), or null when it lies off the panel. The tip interval
+// is a bar along the top edge, the typed one a bar along the bottom edge;
+// other bands shade the panel's height.
+export function bandBox(band, box) {
+  if (band.side !== 'inside') return null;
+  const bottom = box.top + box.height;
+  const y0 = band.kind === 'tip' ? box.top + 1 : band.kind === 'typed' ? bottom - BAR - 1 : box.top;
+  const y1 = band.kind === 'tip' || band.kind === 'typed' ? y0 + BAR : bottom;
+  return { x0: band.px0, y0, x1: band.px1, y1 };
+}
+
 // Text rows above a panel for the labels of its marks: marks whose labels
 // would overlap go to different rows. Labels are about `charWidth` pixels a
 // character.
@@ -114,15 +126,15 @@ export function drawPanel(g, panel, { rowsTop, clipId, xLabel = 'x', yLabel = 'f
   add(g, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: box.height });
 
   for (const band of panel.bands) {
-    if (band.side !== 'inside') continue;
-    const bar = band.kind === 'tip' || band.kind === 'typed';
+    const area = bandBox(band, box);
+    if (!area) continue;
     add(g, 'rect', {
       class: `band ${band.kind}`,
       'data-band': band.kind,
-      x: px(band.px0),
-      y: !bar ? box.top : band.kind === 'tip' ? box.top + 1 : bottom - BAR - 1,
-      width: px(band.px1 - band.px0),
-      height: bar ? BAR : box.height,
+      x: px(area.x0),
+      y: area.y0,
+      width: px(area.x1 - area.x0),
+      height: area.y1 - area.y0,
     });
   }
 

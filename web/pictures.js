@@ -20,9 +20,11 @@ function widthOf(element) {
 
 // Connects the pictures to their elements in the page: #stage-plot,
 // #roots-plot, #map (SVG elements inside figures with a placeholder
-// paragraph each), input#open-coords and #coords-message.
+// paragraph each), input#open-coords and #coords-message, all in the
+// column #pictures.
 export function createPictures(document) {
   const get = (id) => document.getElementById(id);
+  const column = get('pictures');
   const stage = get('stage-plot');
   const roots = get('roots-plot');
   const map = get('map');
@@ -48,13 +50,15 @@ export function createPictures(document) {
 
   async function open(file) {
     if (!file) return;
+    // A map already shown stays as it is.
+    const refuse = (why) => say(`${file.name}: ${why}${map.hasAttribute('hidden') ? '' : ' The map is unchanged.'}`);
     if (file.size > MAX_BYTES) {
-      say(`${file.name}: this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines). The map is unchanged.`);
+      refuse(`this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines).`);
       return;
     }
     const result = readCoords(new Uint8Array(await file.arrayBuffer()));
     if (!result.ok) {
-      say(`${file.name}: ${result.message} The map is unchanged.`);
+      refuse(result.message);
       return;
     }
     say('');
@@ -86,6 +90,7 @@ export function createPictures(document) {
         show(svg, false);
       }
       say('');
+      column.scrollTop = 0;
     },
 
     // After each pass: its stage plot.
@@ -101,6 +106,10 @@ export function createPictures(document) {
       drawPlot(roots, runPlotLayout(found, f, { width: widthOf(roots.parentElement) }));
       say('');
       drawMapOf(sets, 'Treasure map of this run');
+      // Where the column scrolls, the map comes into view in it (the page
+      // itself stays where it is).
+      const figure = map.parentElement;
+      column.scrollTop += figure.getBoundingClientRect().top - column.getBoundingClientRect().top;
     },
   };
 }

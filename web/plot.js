@@ -4,7 +4,7 @@
 // seven roots). Near the close root pairs each adds panels that zoom in so
 // that both roots of a pair are told apart. Worked out as plain data
 // (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
-import { assignRows, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
+import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
 import { padded, valueLabel } from './scale.js';
 import { zoomWindows } from './sample.js';
 import { add, clear, px } from './svg.js';
@@ -168,7 +168,10 @@ export function stagePlotLayout(report, f, { width = WIDTH } = {}) {
         kind: 'typed',
         text: `your interval ${valueLabel(report.low)} .. ${valueLabel(report.high)}${typed ? offPlot(main, 'typed') : ' (not drawn)'}`,
       },
-      { kind: 'tolerance', text: `±${valueLabel(report.tolerance)} around ${report.thirdMethod}` },
+      {
+        kind: 'tolerance',
+        text: `±${valueLabel(report.tolerance)} around ${report.thirdMethod}${drawn(report.third)}`,
+      },
     ],
     bottom,
     width,
@@ -181,10 +184,60 @@ export function stagePlotLayout(report, f, { width = WIDTH } = {}) {
     accepted: report.accepted,
     panels,
     legend: legend.items,
-    guess: main.xScale.contains(report.guess)
-      ? { px: main.xScale.map(report.guess), py: main.yScale.map(0), value: report.guess }
-      : null,
+    guess: guessLayout(main, report.guess),
   };
+}
+
+// Where the guess is shown on the x axis of the main panel: a small
+// triangle pointing at it and the word "guess", below the axis or above
+// it, the word right or left of the triangle, wherever they stay inside
+// the panel clear of the interval bars and of the marks (clear of the
+// bars at least). Null when the guess lies off the panel.
+function guessLayout(panel, value) {
+  if (!panel.xScale.contains(value)) return null;
+  const { box } = panel;
+  const x = panel.xScale.map(value);
+  const y = panel.yScale.map(0);
+  const wordWidth = 'guess'.length * CHAR_WIDTH;
+  const bars = panel.bands
+    .filter((b) => b.kind === 'tip' || b.kind === 'typed')
+    .map((b) => bandBox(b, box))
+    .filter(Boolean);
+  const marks = panel.marks
+    .filter((m) => m.state === 'inside')
+    .map((m) => ({ x0: m.px - 6, y0: m.py - 6, x1: m.px + 6, y1: m.py + 6 }));
+  const candidates = [];
+  for (const up of [false, true]) {
+    const pointer = up ? { x0: x - 5, y0: y - 9, x1: x + 5, y1: y } : { x0: x - 5, y0: y, x1: x + 5, y1: y + 9 };
+    const baseline = up ? y - 3 : y + 10;
+    for (const right of [true, false]) {
+      const x0 = right ? x + 7 : x - 7 - wordWidth;
+      const word = { x0, y0: baseline - 9, x1: x0 + wordWidth, y1: baseline + 2 };
+      candidates.push({ px: x, py: y, value, up, anchor: right ? 'start' : 'end', baseline, pointer, word });
+    }
+  }
+  const right = box.left + box.width;
+  const bottom = box.top + box.height;
+  const inside = (b) => b.x0 >= box.left && b.x1 <= right && b.y0 >= box.top && b.y1 <= bottom;
+  const clear = (c, obstacles) =>
+    inside(c.word) &&
+    c.pointer.y0 >= box.top &&
+    c.pointer.y1 <= bottom &&
+    !obstacles.some((o) => overlapping(o, c.word) || overlapping(o, c.pointer));
+  return (
+    candidates.find((c) => clear(c, [...bars, ...marks])) ??
+    candidates.find((c) => clear(c, bars)) ??
+    candidates[0]
+  );
+}
+
+function overlapping(a, b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// " (not drawn)" after the band of a result that is not a number.
+function drawn(value) {
+  return Number.isFinite(value) ? '' : ' (not drawn)';
 }
 
 // " (off the plot, to the left)" when the band of that kind lies wholly
@@ -278,7 +331,7 @@ export function drawPlot(svg, layout) {
     drawPanel(g, p.panel, { rowsTop: p.rowsTop, clipId: `${id}-clip-${i}` });
     if (p.role === 'zoom') drawZoomWindow(svg, main.panel, p.window);
   });
-  if (layout.guess) drawGuess(svg, layout.guess, layout.width);
+  if (layout.guess) drawGuess(svg, layout.guess);
   drawLegend(svg, layout);
 }
 
@@ -294,19 +347,14 @@ function drawZoomWindow(svg, panel, w) {
   add(svg, 'rect', { class: 'zoom-window', x: px(mid - half), y: box.top, width: px(2 * half), height: box.height });
 }
 
-function drawGuess(svg, guess, width) {
+function drawGuess(svg, guess) {
   const g = add(svg, 'g', { class: 'guess', 'data-role': 'guess' });
   const x = px(guess.px);
   const y = px(guess.py);
   add(g, 'title', {}, `guess: ${guess.value}`);
-  add(g, 'path', { d: `M${x} ${y}l-5 9h10Z` });
-  const leftOfIt = guess.px > width - RIGHT - 50;
-  add(
-    g,
-    'text',
-    { x: px(guess.px + (leftOfIt ? -7 : 7)), y: px(guess.py + 10), 'text-anchor': leftOfIt ? 'end' : 'start' },
-    'guess',
-  );
+  add(g, 'path', { d: `M${x} ${y}l-5 ${guess.up ? -9 : 9}h10Z` });
+  const textX = guess.anchor === 'start' ? guess.word.x0 : guess.word.x1;
+  add(g, 'text', { x: px(textX), y: px(guess.baseline), 'text-anchor': guess.anchor }, 'guess');
 }
 
 function drawLegend(svg, layout) {

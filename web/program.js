@@ -11,6 +11,13 @@
 //                    to bytes: the program's files, kept across runs
 //   started(module)  optional: called once the run's module is ready, so
 //                    the page can call the functions it exports
+//   onPass(report, f)       optional: after each pass of a root stage, the
+//                           program's report of it and f, the program's own
+//                           function, to sample
+//   onCoordinates(sets, f)  optional: after the coordinates section, the
+//                           seven coordinate sets, and f
+// The reports arrive while the program runs; a fault in a handler is
+// logged and does not stop the program.
 import createValkaron from './valkaron.js';
 
 let compiled = null;
@@ -31,8 +38,12 @@ compileProgram();
 export async function runProgram(host) {
   const module = await compileProgram();
   return new Promise((resolve, reject) => {
-    createValkaron({
+    // The module object itself: the module adds its exports to it, and the
+    // program's watcher calls its onValkaron... functions.
+    const program = {
       host: { ...host, exit: resolve },
+      onValkaronPass: (report) => hand(host.onPass, report),
+      onValkaronCoordinates: (sets) => hand(host.onCoordinates, sets),
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(module, imports).then(
           (instance) => receive(instance, module),
@@ -43,6 +54,16 @@ export async function runProgram(host) {
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
-    }).then((instance) => host.started?.(instance), reject);
+    };
+    // f at x as the program computes it, exported by the module.
+    const f = (x) => program._valkaron_lexf(x);
+    const hand = (handler, what) => {
+      try {
+        handler?.(what, f);
+      } catch (error) {
+        console.error('the pictures failed:', error);
+      }
+    };
+    createValkaron(program).then((instance) => host.started?.(instance), reject);
   });
 }

@@ -38,22 +38,39 @@ test('each set sits at its miles East and North, one mile as long both ways', ()
   }
 });
 
-test('labels beside close sets neither overlap nor cover a point, and stay on the map', () => {
-  const layout = mapLayout(FULL_RUN, 'Treasure map');
-  const { box } = layout;
-  const labels = layout.points.map((p) => p.label);
-  labels.forEach((a, i) => {
-    assert.ok(a.x0 >= box.left && a.x1 <= box.left + box.width && a.y0 >= box.top && a.y1 <= box.top + box.height);
-    labels.forEach((b, j) => assert.ok(i === j || !overlaps(a, b), `labels ${i + 1} and ${j + 1}`));
-    for (const p of layout.points) {
-      const dot = { x0: p.px - 5, y0: p.py - 5, x1: p.px + 5, y1: p.py + 5 };
-      assert.ok(!overlaps(a, dot), `label ${i + 1} covers set ${p.set}`);
-    }
-  });
-  // Sets 2 and 3 lie 0.015 miles apart: one label has to move away, with a
-  // leader line to its point.
-  assert.ok(labels[1].leader || labels[2].leader);
-  assert.match(layout.points[0].text, /^1 {2}90\.00 mi W, 105\.49 mi N$/);
+test('labels of close sets neither overlap nor cover a point, stay on the map and keep near their points', () => {
+  // Sets 2 and 3 lie 0.55 miles apart, 6 and 7 0.02: on a narrow map each
+  // pair is one spot, next to the start and its word.
+  for (const width of [360, 400, 450, 560, 640, 720]) {
+    const layout = mapLayout(FULL_RUN, 'Treasure map', { width });
+    const { box, origin } = layout;
+    const labels = layout.points.map((p) => p.label);
+    const start = { x0: origin.px - 5, y0: origin.py - 5, x1: origin.px + 5, y1: origin.py + 5 };
+    labels.forEach((a, i) => {
+      const which = `label ${i + 1} at width ${width}`;
+      const onMap = a.x0 >= box.left && a.x1 <= box.left + box.width && a.y0 >= box.top && a.y1 <= box.top + box.height;
+      assert.ok(onMap, which);
+      labels.forEach((b, j) => assert.ok(i === j || !overlaps(a, b), `${which} and ${j + 1}`));
+      for (const p of layout.points) {
+        const dot = { x0: p.px - 5, y0: p.py - 5, x1: p.px + 5, y1: p.py + 5 };
+        assert.ok(!overlaps(a, dot), `${which} covers set ${p.set}`);
+      }
+      assert.ok(!overlaps(a, start), `${which} covers the start`);
+      // A leader no longer than three rows of labels.
+      const p = layout.points[i];
+      const leader = a.leader ? Math.hypot(a.leader.x - p.px, a.leader.y - p.py) : 0;
+      assert.ok(leader <= 45, `${which}: a leader of ${leader.toFixed(0)} pixels`);
+    });
+    // One of each pair has to move away, with a leader line to its point.
+    assert.ok(labels[1].leader || labels[2].leader, `width ${width}`);
+    assert.ok(labels[5].leader || labels[6].leader, `width ${width}`);
+  }
+  const wide = mapLayout(FULL_RUN, 'Treasure map', { width: 640 });
+  assert.match(wide.points[0].text, /^1 {2}90\.00 mi W, 105\.49 mi N$/);
+  assert.deepEqual(wide.points[0].label.lines, [wide.points[0].text]);
+  // Where one line each leaves no room near the points, two lines each.
+  const narrow = mapLayout(FULL_RUN, 'Treasure map', { width: 360 });
+  assert.deepEqual(narrow.points[5].label.lines, ['6  94.24 mi E,', '0.0070 mi N']);
 });
 
 test('where there is no room a label still gets a place', () => {

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { bandBox } from '../panel.js';
 import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../plot.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
 import { ROOTS, standInF } from '../test-support/stand_in_f.js';
@@ -20,6 +21,16 @@ const STAGE5_REJECTED = {
   stage: 5, pass: 1, tipLow: 0, tipHigh: 2, tolerance: 1e-6, low: 0, high: 2, guess: 1.25,
   newton: 1.26863624117952, bisection: 1.26863624117952, third: -1.26862027648498,
   thirdMethod: 'Secant', accepted: false,
+};
+const STAGE6_NAN = {
+  stage: 6, pass: 1, tipLow: 2.5, tipHigh: 3.1415, tolerance: 0.01, low: 2.5, high: 3.1415, guess: 2.5,
+  newton: 3.14130059540764, bisection: 3.14130059540742, third: NaN,
+  thirdMethod: 'Fifth polynomial', accepted: true,
+};
+const STAGE7 = {
+  stage: 7, pass: 1, tipLow: 3.1415, tipHigh: 4, tolerance: 0.01, low: 3.1415, high: 4, guess: 3.1416,
+  newton: 3.14179205989713, bisection: 3.14179205989731, third: 3.1415999939464,
+  thirdMethod: 'Fourth polynomial', accepted: true,
 };
 const RUN_ROOTS = [
   -2.9999999839532, -1.61364659473738, -1.61315341658504, -1.26863624117952, 1.26863624117952,
@@ -98,6 +109,33 @@ test('the wider interval is plotted, the other marked, and said to be off the pl
     assert.ok(layout.legend[1].text.startsWith(`your interval`), layout.legend[1].text);
     assert.ok(layout.legend[1].text.endsWith(c.typed === '' ? String(c.high) : c.typed), layout.legend[1].text);
   }
+});
+
+test('the guess and its word stay inside the panel, clear of the interval bars', () => {
+  const overlap = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  // Where f is zero near the bottom edge, the bar of the typed interval
+  // lies just below the axis; at the left edge the word cannot go left.
+  for (const report of [STAGE1, STAGE2, STAGE6_NAN, STAGE7]) {
+    for (const width of [360, 450, 640]) {
+      const layout = stagePlotLayout(report, standInF, { width });
+      const main = layout.panels[0].panel;
+      const { box } = main;
+      const { guess } = layout;
+      const where = `root ${report.stage} at width ${width}`;
+      assert.ok(Math.abs(guess.px - main.xScale.map(report.guess)) < 1e-9, where);
+      assert.ok(Math.abs(guess.py - main.yScale.map(0)) < 1e-9, where);
+      assert.ok(guess.word.x0 >= box.left && guess.word.x1 <= box.left + box.width, where);
+      for (const part of [guess.word, guess.pointer]) {
+        assert.ok(part.y0 >= box.top && part.y1 <= box.top + box.height, where);
+        for (const band of main.bands) {
+          const bar = (band.kind === 'tip' || band.kind === 'typed') && bandBox(band, box);
+          assert.ok(!bar || !overlap(part, bar), `${where}: the guess touches the ${band.kind} bar`);
+        }
+      }
+    }
+  }
+  // A guess off the plot is not shown.
+  assert.equal(stagePlotLayout({ ...STAGE1, guess: 7 }, standInF).guess, null);
 });
 
 test('the verdict says why a pass was accepted or not', () => {
