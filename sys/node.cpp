@@ -68,7 +68,10 @@ EM_JS(void, node_setup, (void), {
     for (let attempt = 0; attempt < 3; ++attempt) {
       try {
         const fd = fs.openSync(lockPath, 'wx');
-        fs.writeSync(fd, String(process.pid));
+        // The lock is the file itself. On a full disk its process id may not
+        // fit: the lock still holds (for a while, as a new one does), and
+        // the failure is left to the write of the file it guards.
+        try { fs.writeSync(fd, String(process.pid)); } catch (_) {}
         fs.closeSync(fd);
         return {error: 0, lockPath};
       } catch (e) {

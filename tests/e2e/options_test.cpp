@@ -36,11 +36,12 @@ TEST(Options, HelpTellsHowToPlayAndWhereTheFilesAre) {
   Sandbox sandbox;
   const std::string help = without_cr(answer(sandbox, "--help").output);
   EXPECT_TRUE(help.starts_with("Usage: valkaron [--help | --version]\n")) << help;
-  // Where the file goes in this sandbox: natively the temporary folder the
-  // run was given, under Wine the name itself.
-  const std::string coords = mode().name == "linux" ? "  c:\\temp\\coords.dat, on this system " +
-                                                          sandbox.coords_file().string() + "\n"
-                                                    : "  c:\\temp\\coords.dat\n";
+  // Where the file goes in this sandbox: on POSIX file systems (natively
+  // and under Node) the temporary folder the run was given, under Wine the
+  // name itself.
+  const std::string coords = mode().name != "wine" ? "  c:\\temp\\coords.dat, on this system " +
+                                                         sandbox.coords_file().string() + "\n"
+                                                   : "  c:\\temp\\coords.dat\n";
   EXPECT_EQ(count(help, coords), 1u) << help;
   EXPECT_EQ(count(help, "Exit status: 0 after a completed run, 4 after a failure report"), 1u)
       << help;
