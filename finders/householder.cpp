@@ -2,14 +2,20 @@
 //   x <- x - (f/f') * ((f*f'')/2 * f'^2 + 1),
 // evaluated as q = f/f', t = (f*f'')/2, s = f'*f', u = t*s + 1, x - q*u,
 // all in extended precision.
-#include "finders/finders.h"
 #include "finders/derivative_loop.h"
+#include "finders/finders.h"
+#include "finders/update_fast.h"
 #include "model/xmath.h"
 
 namespace valkaron {
 
 namespace {
 double householder_update(double x, double FX, double FPRIMEX, double FDPRIMEX) {
+#if !VALKARON_EXT_HARDWARE
+  // The software extended type costs several times the fast path.
+  double r;
+  if (fast::householder_update(x, FX, FPRIMEX, FDPRIMEX, &r)) return r;
+#endif
   const ext q = static_cast<ext>(FX) / FPRIMEX;
   const ext t = (static_cast<ext>(FX) * FDPRIMEX) / 2;
   const ext s = static_cast<ext>(FPRIMEX) * FPRIMEX;
@@ -18,6 +24,8 @@ double householder_update(double x, double FX, double FPRIMEX, double FDPRIMEX) 
 }
 }  // namespace
 
-double HOUSEHOLDERS(double X0) { return derivative_iterate(X0, true, householder_update); }
+double HOUSEHOLDERS(double X0) {
+  return derivative_iterate(X0, true, householder_update);
+}
 
 }  // namespace valkaron

@@ -1,8 +1,10 @@
 // The sextic Q(x) = x^6 - A*x^5 - B*x^4 + C*x^3 + D*x^2 - E*x - G with the
 // full double coefficients used by the polynomial fixed-point procedures,
-// and the fixed-point loop that POLY4 and POLY5 share.
+// the quotients of its three rearrangements, and the fixed-point loop that
+// POLY4 and POLY5 share.
 #pragma once
 
+#include "model/poly_quotient.h"
 #include "model/xmath.h"
 
 namespace valkaron::poly {
@@ -27,6 +29,19 @@ inline Powers powers(double X) {
   for (int n = 2; n <= 6; ++n) p.of[n] = p.of[n - 1] * p.of[1];
   return p;
 }
+
+// The quotient of g1, and those of g4 and g5 before the real power: the
+// terms of the numerator in the order of their additions, the divisor, and
+// the evaluation in the extended type (poly1.cpp, poly4.cpp, poly5.cpp).
+double g1_ext(double X);
+double g4_base_ext(double X);
+double g5_base_ext(double X);
+inline constexpr Quotient g1 = {
+    {{1, 6}, {-A, 5}, {-B, 4}, {C, 3}, {D, 2}, {-G, 0}}, E, 1 / E, g1_ext};
+inline constexpr Quotient g4_base = {
+    {{1, 6}, {-A, 5}, {C, 3}, {D, 2}, {-E, 1}, {-G, 0}}, B, 1 / B, g4_base_ext};
+inline constexpr Quotient g5_base = {
+    {{1, 6}, {-B, 4}, {C, 3}, {D, 2}, {-E, 1}, {-G, 0}}, A, 1 / A, g5_base_ext};
 
 // Iterates X0 = g(X0) from X until two successive values differ by at most
 // 1e-8 or by NaN; returns the newest value. No limit on the passes.

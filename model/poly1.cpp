@@ -6,11 +6,16 @@
 
 namespace valkaron {
 
-double POLY1(double X) {
-  using namespace poly;
+namespace poly {
+double g1_ext(double X) {
   const Powers p = powers(X);
   const ext x2 = p.of[2], x3 = p.of[3], x4 = p.of[4], x5 = p.of[5], x6 = p.of[6];
-  const double F = static_cast<double>(((((x6 - x5 * A) - x4 * B) + x3 * C) + x2 * D - G) / E);
+  return static_cast<double>(((((x6 - x5 * A) - x4 * B) + x3 * C) + x2 * D - G) / E);
+}
+}  // namespace poly
+
+double POLY1(double X) {
+  const double F = poly::quotient(X, poly::g1);
   return F;
 }
 

@@ -7,16 +7,22 @@
 
 namespace valkaron {
 
-namespace {
-double g4(double X) {
-  using namespace poly;
+namespace poly {
+double g4_base_ext(double X) {
   const Powers p = powers(X);
   const ext x = p.of[1], x2 = p.of[2], x3 = p.of[3], x5 = p.of[5], x6 = p.of[6];
-  const double base = static_cast<double>(((((x6 - x5 * A) + x3 * C) + x2 * D) - E * x - G) / B);
-  return xpow(base, 0.25);
+  return static_cast<double>(((((x6 - x5 * A) + x3 * C) + x2 * D) - E * x - G) / B);
+}
+}  // namespace poly
+
+namespace {
+double g4(double X) {
+  return xpow(poly::quotient(X, poly::g4_base), 0.25);
 }
 }  // namespace
 
-double POLY4(double X) { return poly::fixed_point(X, g4); }
+double POLY4(double X) {
+  return poly::fixed_point(X, g4);
+}
 
 }  // namespace valkaron

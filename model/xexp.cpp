@@ -1,15 +1,23 @@
 // xexp: exp(x) rounded to a 64-bit significand and then to double.
 //
 // x = k*ln2/256 + r with |r| <= ln2/512 (a little more from rounding k),
-// exp(x) = 2^(k/256) * exp(r) = 2^e * T[j] * exp(r) with k = 256e + j. The
-// fast path evaluates exp(r)-1 by a short polynomial and keeps T[j] + tail
-// unsummed; its error is below 2^-71 (with 1 <= T[j] < 2), so when the
-// double rounding of both ends of [y - 2^-70, y + 2^-70] agrees, that double
-// is the answer (rounding to 64 bits and then to 53 is monotone). Otherwise
-// the slow path redoes the whole computation in pair arithmetic and rounds
-// the pair once.
+// exp(x) = 2^(k/256) * exp(r) = 2^e * T[j] * exp(r) with k = 256e + j.
+//
+// The fast path works in double arithmetic: r as a pair rh + rl, exp(r) - 1
+// by a short polynomial with the leading terms kept exact, and the product
+// with T[j] = t0 + t1 as an unevaluated sum y = hi + tail within 2^-77.6 of
+// exp(x) / 2^e (which lies in [0.9986, 1.9974)). The 64-bit rounding moves
+// a value by at most 2^-64 of itself, so when both ends of
+// [y - m, y + m], m = hi * (2^-64 + 2^-75), round to the same double, that
+// double is the answer; this leaves about one argument in 2000 to the slow
+// path, which redoes the whole computation in pair arithmetic of the
+// extended type (about 120 correct bits) and rounds the pair once. Results
+// below the smallest normal double are rounded the same way onto the grid
+// of subnormals.
+#include <cstdint>
 #include <limits>
 
+#include "model/dd_arith.h"
 #include "model/exp_table.h"
 #include "model/ext_arith.h"
 #include "model/xmath.h"
@@ -41,40 +49,65 @@ Reduced reduce(double x) {
 }  // namespace
 
 bool exp_fast(double x, double* out) {
-  const Reduced red = reduce(x);
-  const ext b = static_cast<ext>(red.kd) * EXP_L2;
-  // |b| < 2^-34: when |a| < |b| the sum is tiny and its error negligible,
-  // so the fast form of the exact sum is enough.
-  const pair r = fast_two_sum(red.a, -b);
-  const ext rr = r.hi;
-  // exp(r) - 1 = r + r^2 (1/2 + r/6) + r^4 (1/24 + r/120 + r^2/720); the
-  // next term is below 2^-79. Grouped for a short chain of dependent
-  // operations; the coefficients need not be more exact than doubles.
-  const ext r2 = rr * rr;
-  const ext r4 = r2 * r2;
-  const ext q = r2 * (0.5 + rr * (1.0 / 6)) + r4 * ((1.0 / 24 + rr * (1.0 / 120)) + r2 * (1.0 / 720));
-  const ext p = rr + (q + r.lo);
-  // 2^(j/256) * exp(r) = t0 + tail with t0 + t1 = 2^(j/256) to 106 bits.
-  const double t0 = EXP_TABLE_D[red.j][0];
-  const double t1 = EXP_TABLE_D[red.j][1];
-  const ext tail = t0 * p + (t1 + t1 * p);
-  constexpr double margin = 0x1p-70;
-  const ext low = t0 + (tail - margin);
-  const ext high = t0 + (tail + margin);
-  double dlow, dhigh;
-  if (red.e >= -1021 && red.e <= 1022) {
-    // The result is a normal double: scale after rounding, exactly.
-    const double s = pow2d(red.e);
-    dlow = static_cast<double>(low) * s;
-    dhigh = static_cast<double>(high) * s;
-  } else {
-    // Subnormal or overflowing: round once, after scaling.
-    const ext s = ext_pow2(red.e);
-    dlow = static_cast<double>(low * s);
-    dhigh = static_cast<double>(high * s);
+  using dd::dpair;
+  // k = nearest integer to x*256/ln2; |k| < 2^19 in the range handled, and
+  // the constant need not be exact.
+  const double kd = (x * 369.3299304675746 + 0x1.8p52) - 0x1.8p52;
+  const int k = static_cast<int>(kd);
+  const int j = k & 255;
+  const int e = k >> 8;
+
+  // r = x - k*ln2/256 = rh + rl to about 2^-113, |rh| < 2^-9.52,
+  // |rl| < 2^-60.7. k*EXP_D1 and k*EXP_D2 are exact, and so is
+  // x - k*EXP_D1: both are multiples of 2^-62 (or k is 0) and the
+  // difference is below 2^-9.
+  const double a = x - kd * EXP_D1;
+  const dpair r = dd::two_sum(a, -(kd * EXP_D2));
+  const double rh = r.hi;
+  const double rl = r.lo - kd * EXP_D3;
+
+  // exp(r) - 1 = s + lo to about 2^-78.7, with s = rh + rh^2/2 exact as a
+  // pair, the tail rh^3 (1/6 + rh/24 + rh^2/120 + rh^3/720) (the next term
+  // is below 2^-79) and rl (1 + rh + rh^2/2).
+  const dpair sq = dd::two_square(rh);
+  const dpair s = dd::fast_two_sum(rh, sq.hi * 0.5);
+  const double c = 1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)));
+  const double lo = (sq.hi * rh) * c + (rl + (s.lo + (sq.lo * 0.5 + rl * s.hi)));
+
+  // 2^(j/256) exp(r) = (t0 + t1)(1 + s.hi + lo) = h.hi + tail: t0 + t0*s.hi
+  // exactly, the rest (below 2^-30) in one double; t1*lo is below 2^-84.
+  const double t0 = EXP_TABLE_D[j][0];
+  const double t1 = EXP_TABLE_D[j][1];
+  const dpair p = dd::two_prod(t0, s.hi);
+  const dpair h = dd::fast_two_sum(t0, p.hi);
+  const double tail = h.lo + (t0 * lo + (p.lo + (t1 + t1 * s.hi)));
+  const double margin = h.hi * (0x1p-64 + 0x1p-75);
+
+  if (e >= -1021) {
+    // The result is a normal double (or overflows): scale after rounding.
+    double d;
+    if (!dd::decided(h.hi, tail, margin, &d)) return false;
+    // d < 2, so (2d) 2^(e-1) is exact, or infinite when the result overflows.
+    *out = (d * 2) * pow2d(e - 1);
+    return true;
   }
-  if (dlow != dhigh) return false;
-  *out = dlow;
+  // Below 2^-1021 the doubles are the multiples of 2^-1074: in units of
+  // 2^-1074 the value is n0 + f, n0 an integer below 2^53 and f within
+  // [-0.5, 1.5], and the result is n0 plus f rounded to an integer.
+  const double g = pow2d(e + 1074);  // e >= -1077
+  const dpair y = dd::fast_two_sum(h.hi, tail);
+  const double scaled = y.hi * g;  // exact
+  const double n0 = static_cast<double>(static_cast<std::int64_t>(scaled));
+  // scaled - n0 and y.lo * g are exact; their sum is within 2^-53, the ends
+  // f -+ mg within 2^-53 more, all covered by the 2^-50 added to mg.
+  const double f = (scaled - n0) + y.lo * g;
+  const double mg = margin * g + 0x1p-50;
+  constexpr double round_int = 0x1.8p52;  // adding it rounds [-1, 2] to integers
+  const double low = ((f - mg) + round_int) - round_int;
+  const double high = ((f + mg) + round_int) - round_int;
+  if (low != high) return false;
+  // n0 + low <= 2^53: the product is an exact multiple of 2^-1074.
+  *out = ((n0 + low) * 0x1p-52) * 0x1p-1022;
   return true;
 }
 

@@ -3,16 +3,22 @@
 // The model raises to two exponents only, 0.25 and 0.2 (the double nearest
 // 0.2, which is 1/5 + 2^-54/5), and these have exact paths of their own:
 //   b^0.25 = sqrt(sqrt(b)),
-//   b^0.2  = b^(1/5) * exp(ln(b) * 2^-54/5),
-// each with a fast extended evaluation and a rounding check, and a slow path
-// that corrects a root estimate by its residual in pair arithmetic. Other
-// exponents, which the model never uses, fall back to the C library's
-// double power, whose last bit may differ between systems.
+//   b^0.2  = b^(1/5) * exp(ln(b) * 2^-54/5).
+// The fast paths work in double arithmetic on b scaled into [1, 16) or
+// [1, 32): a root estimate, corrected by its residual computed exactly as a
+// pair, gives the root as an unevaluated sum y = hi + lo within 2^-75 of it,
+// and when both ends of [y - m, y + m], m = hi * (2^-64 + 2^-75), round to
+// the same double, that double is the answer (the 64-bit rounding moves a
+// value by at most 2^-64 of itself). The slow paths correct the estimate in
+// pair arithmetic of the extended type and round once. Other exponents,
+// which the model never uses, fall back to the C library's double power,
+// whose last bit may differ between systems.
 #include <cmath>
 #include <limits>
 
-#include "model/ext_arith.h"
+#include "model/dd_arith.h"
 #include "model/exp_table.h"
+#include "model/ext_arith.h"
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
 
@@ -21,31 +27,20 @@ namespace xmath {
 
 namespace {
 
-// True when both ends of y*(1 -+ margin) round to the same double; that
-// double is then the answer for every value in between. The margin covers
-// the error of y and the rounding of the ends.
-bool decided(ext y, ext margin, double* out) {
-  const double low = static_cast<double>(y - y * margin);
-  const double high = static_cast<double>(y + y * margin);
-  if (low != high) return false;
-  *out = low;
-  return true;
-}
-
 // b = m * 2^e = z * 2^(n*q) with 1 <= m < 2 and 1 <= z < 2^n, for a
 // positive finite b.
 struct Scaled {
   double m, z;
-  int e, q;
+  int e, q, rem;
 };
 
 Scaled scale_down(double b, int n) {
   Scaled s;
   s.m = frexp1(b, &s.e);
-  int rem = s.e % n;
-  if (rem < 0) rem += n;
-  s.q = (s.e - rem) / n;
-  s.z = s.m * static_cast<double>(1 << rem);
+  s.rem = s.e % n;
+  if (s.rem < 0) s.rem += n;
+  s.q = (s.e - s.rem) / n;
+  s.z = s.m * static_cast<double>(1 << s.rem);
   return s;
 }
 
@@ -82,6 +77,42 @@ double fifth_root_estimate(double z) {
   return y;
 }
 
+// z^(1/5) for z = m * 2^rem, 1 <= m < 2, to about 6e-16: a cubic in m
+// (within 8.2e-5 of m^(1/5)) times 2^(rem/5), and two steps of Newton's
+// iteration (the error goes to 1.4e-8, then to rounding level).
+double fifth_root_close(double m, int rem, double z) {
+  static constexpr double root2[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
+                                      1.7411011265922482};
+  double y =
+      root2[rem] * (0.7212758025 + m * (0.3766728777 + m * (-0.1142657867 + m * 0.0163985136)));
+  for (int i = 0; i < 2; ++i) {
+    const double y2 = y * y;
+    y = (4 * y + z / (y2 * y2)) * 0.2;
+  }
+  return y;
+}
+
+// ln(m * 2^e) for 1 <= m < 2 within 2^-24: e*ln2 + 2*atanh(s),
+// s = (m-1)/(m+1), with m moved into [sqrt(1/2), sqrt(2)) so that
+// |s| < 0.172 and the series up to s^7 leaves less than 2^-25.
+double log_rough(double m, int e) {
+  if (m > 1.4142135623730951) {
+    m *= 0.5;
+    e += 1;
+  }
+  const double s = (m - 1) / (m + 1);
+  const double s2 = s * s;
+  return static_cast<double>(e) * 0.6931471805599453 +
+         2 * s * (1 + s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7))));
+}
+
+// The margin of the rounding test around a root near y: the reach of the
+// 64-bit rounding, 2^-64 of the value, and 2^-75 of it for the error of
+// the pair.
+double root_margin(double y) {
+  return y * (0x1p-64 + 0x1p-75);
+}
+
 // 0.2 - 1/5 = 2^-54/5 exactly, so b^0.2 = b^(1/5) * exp(t) with
 // t = ln(b) * delta_scale / 5.
 constexpr double delta_scale = 0x1p-54;
@@ -89,8 +120,43 @@ constexpr double delta_scale = 0x1p-54;
 }  // namespace
 
 bool pow_quarter_fast(double base, double* out) {
-  // Two correctly rounded square roots: error below 1.5 * 2^-64.
-  return decided(ext_sqrt(ext_sqrt(static_cast<ext>(base))), 0x1p-62, out);
+  using dd::dpair;
+  // Far from 1, scale by 2^-+960 so that no product below underflows or
+  // overflows; the root is then scaled back by 2^+-240, exactly.
+  double b = base;
+  double scale = 1;
+  if (!(b >= 0x1p-900 && b <= 0x1p900)) {
+    const bool large = b > 1;
+    b *= large ? 0x1p-960 : 0x1p960;
+    scale = large ? 0x1p240 : 0x1p-240;
+  }
+  const double quarter_inv = 0.25 / b;  // ready by the time it is needed
+  // Two correctly rounded square roots: y = b^(1/4) (1 + d), |d| < 2^-52.4.
+  const double y = std::sqrt(std::sqrt(b));
+  // b - y^4 to about 2^-99 b: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and
+  // b - y4.hi is exact (the two are within a factor 2).
+  const dpair y2 = dd::two_square(y);
+  const dpair y4 = dd::two_square(y2.hi);
+  const double res = (b - y4.hi) - (y4.lo + 2 * y2.hi * y2.lo);
+  // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), the next
+  // term below 2^-103 y; res / (4b) * y is that to a relative 2^-49.9.
+  const double corr = (res * quarter_inv) * y;
+  if (!dd::decided(y, corr, root_margin(y), out)) return false;
+  *out *= scale;
+  return true;
+}
+
+bool pow_quarter_fast_ext(double base, double* out) {
+  // Two correctly rounded square roots of the extended type: y within
+  // 1.5 * 2^-64 of base^(1/4). The ends y (1 -+ 2^-62), each rounded to 64
+  // bits and then to double as the result is, enclose the result; when
+  // they agree, so does it.
+  const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
+  const double low = static_cast<double>(y - y * 0x1p-62);
+  const double high = static_cast<double>(y + y * 0x1p-62);
+  if (low != high) return false;
+  *out = low;
+  return true;
 }
 
 double pow_quarter_slow(double base) {
@@ -110,17 +176,30 @@ double pow_quarter_slow(double base) {
 }
 
 bool pow_fifth_fast(double base, double* out) {
+  using dd::dpair;
   const Scaled b = scale_down(base, 5);
-  const ext z = b.z;
-  const ext y = fifth_root_estimate(b.z);
-  // One Newton step in extended precision: error below 1.8 * 2^-64, and
-  // below 2.8 * 2^-64 after the correction factor.
-  const ext y4 = (y * y) * (y * y);
-  const ext root = y - (y4 * y - z) / (5 * y4);
-  // ln(base) to about 2^-25 is enough for the correction factor here.
-  const pair lb = log_parts(b.m, b.e, 4);
-  const ext t = (lb.hi + lb.lo) * delta_scale / 5;
-  if (!decided(root + root * t, 0x1p-61, out)) return false;
+  const double z = b.z;
+  const double inv = 1 / z;  // ready by the time it is needed
+  const double y = fifth_root_close(b.m, b.rem, z);
+  // z - y^5 to about 2^-97: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and
+  // z - y5.hi is exact (the two are within a factor 2).
+  const dpair y2 = dd::two_square(y);
+  const dpair y4 = dd::two_square(y2.hi);
+  const double y4lo = y4.lo + 2 * y2.hi * y2.lo;
+  const dpair y5 = dd::two_prod(y4.hi, y);
+  const double res = (z - y5.hi) - (y5.lo + y4lo * y);
+  // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5.
+  // res / z is w to a relative |w| + 2^-52. The estimate puts |w| below
+  // 2^-48; beyond 2^-40 that error would matter, and the slow path takes
+  // over.
+  const double w = res * inv;
+  if (!(std::fabs(w) <= 0x1p-40)) return false;
+  // base^(2^-54/5) = 1 + t + ..., |t| < 2^-46.7, t^2/2 below 2^-93; t needs
+  // ln(base) only to 2^-21.
+  const double t = log_rough(b.m, b.e) * (delta_scale / 5);
+  // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, dropping y (w/5) t < 2^-80.
+  const double lo = y * (w * (0.2 - w * 0.08)) + y * t;
+  if (!dd::decided(y, lo, root_margin(y), out)) return false;
   *out *= pow2d(b.q);  // |q| < 216: exact
   return true;
 }
@@ -160,13 +239,23 @@ double xpow(double base, double exponent) {
   // C's pow for a positive non-integral exponent.
   if (base != base) return base;
   if (base < 0) {
-    if (base == -std::numeric_limits<double>::infinity()) return std::numeric_limits<double>::infinity();
+    if (base == -std::numeric_limits<double>::infinity())
+      return std::numeric_limits<double>::infinity();
     return std::numeric_limits<double>::quiet_NaN();
   }
   if (base == 0) return 0.0;
   if (base == std::numeric_limits<double>::infinity()) return base;
   double result;
-  if (quarter) return xmath::pow_quarter_fast(base, &result) ? result : xmath::pow_quarter_slow(base);
+  if (quarter) {
+    // Two hardware square roots cost less than the pair arithmetic in
+    // double; the software extended type's cost more.
+#if VALKARON_EXT_HARDWARE
+    if (xmath::pow_quarter_fast_ext(base, &result)) return result;
+#else
+    if (xmath::pow_quarter_fast(base, &result)) return result;
+#endif
+    return xmath::pow_quarter_slow(base);
+  }
   return xmath::pow_fifth_fast(base, &result) ? result : xmath::pow_fifth_slow(base);
 }
 
