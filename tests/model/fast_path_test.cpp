@@ -19,36 +19,14 @@
 
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
+#include "tests/model/sample.h"
 
 namespace valkaron {
 namespace {
 
-#if VALKARON_EXT_HARDWARE
-constexpr int scale = 10;
-#else
-constexpr int scale = 1;
-#endif
-
-std::uint64_t bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-// A deterministic sample, the same on every system.
-struct Sample {
-  std::uint64_t state;
-  double uniform(double lo, double hi) {
-    state += 0x9e3779b97f4a7c15u;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    z ^= z >> 31;
-    return lo + (hi - lo) * static_cast<double>(z >> 11) * 0x1p-53;
-  }
-  // 10^u for u uniform in [lo, hi].
-  double log_uniform(double lo, double hi) { return std::pow(10.0, uniform(lo, hi)); }
-};
+using testing::bits;
+using testing::Sample;
+using testing::scale;
 
 // How one path pair fared over a set of arguments.
 struct Tally {

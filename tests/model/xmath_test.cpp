@@ -14,6 +14,7 @@
 
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
+#include "tests/model/sample.h"
 
 namespace valkaron {
 namespace {
@@ -35,12 +36,12 @@ std::uint64_t bits(double v) {
   return b;
 }
 
-std::string Name(const testing::TestParamInfo<XCase>& info) {
+std::string Name(const ::testing::TestParamInfo<XCase>& info) {
   static const char* const kinds[] = {"exp", "pow25", "pow20"};
   return std::string(kinds[info.param.kind]) + "_" + std::to_string(info.index);
 }
 
-class XmathTable : public testing::TestWithParam<XCase> {};
+class XmathTable : public ::testing::TestWithParam<XCase> {};
 
 TEST_P(XmathTable, EveryPathGivesTheReferenceBits) {
   const XCase& c = GetParam();
@@ -78,7 +79,7 @@ TEST_P(XmathTable, EveryPathGivesTheReferenceBits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, XmathTable, testing::ValuesIn(cases), Name);
+INSTANTIATE_TEST_SUITE_P(Reference, XmathTable, ::testing::ValuesIn(cases), Name);
 
 // The table holds arguments that the fast paths leave to the slow paths;
 // without them the slow paths would go untested on the cases they exist for.
@@ -132,7 +133,7 @@ const Special specials[] = {
     {"other_exponent_negative_base", -2.0, 0.5, nan},
 };
 
-class XmathSpecial : public testing::TestWithParam<Special> {};
+class XmathSpecial : public ::testing::TestWithParam<Special> {};
 
 TEST_P(XmathSpecial, FollowsCsPow) {
   const Special& s = GetParam();
@@ -144,22 +145,11 @@ TEST_P(XmathSpecial, FollowsCsPow) {
   }
 }
 
-std::string SpecialName(const testing::TestParamInfo<Special>& p) { return p.param.name; }
+std::string SpecialName(const ::testing::TestParamInfo<Special>& p) { return p.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Values, XmathSpecial, testing::ValuesIn(specials), SpecialName);
+INSTANTIATE_TEST_SUITE_P(Values, XmathSpecial, ::testing::ValuesIn(specials), SpecialName);
 
-// A deterministic sample, the same on every system.
-struct Sample {
-  std::uint64_t state;
-  double uniform(double lo, double hi) {
-    state += 0x9e3779b97f4a7c15u;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    z ^= z >> 31;
-    return lo + (hi - lo) * static_cast<double>(z >> 11) * 0x1p-53;
-  }
-};
+using testing::Sample;
 
 // Both paths rely on extended precision: a 64-bit significand in every
 // operation of the extended type (on x87 hardware, the precision control
