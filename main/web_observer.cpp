@@ -73,7 +73,7 @@ void forward_coordinates(void*, const CoordinatesReport& report) {
 
 // Runs before the program's main procedure.
 __attribute__((constructor)) void install_page_observer() {
-  install_observer({nullptr, forward_pass, forward_coordinates});
+  install_observer({nullptr, forward_pass, forward_coordinates, forward_trace});
 }
 
 }  // namespace
