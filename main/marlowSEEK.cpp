@@ -165,7 +165,7 @@ constexpr Stage STAGES[] = {
      "Root 7 was found.", 0.01, POLY4, nullptr, 3.1415, 4.0, "Fourth polynomial", "poly4"},
 };
 
-constexpr std::int32_t MAXITS = 1000;
+constexpr std::int32_t MAXITS = STAGE_MAXITS;
 
 // One root stage: asks until the third result agrees with both others and
 // returns the bisection result of the accepting pass.

@@ -66,6 +66,23 @@ void append_row(std::string& csv, const PassTrace& pass, const char* method, std
 
 }  // namespace
 
+std::string stop_test_names(std::uint32_t tests) {
+  static constexpr struct {
+    std::uint32_t bit;
+    const char* name;
+  } NAMES[] = {{stop_test::START, "start"}, {stop_test::LIMIT, "limit"},
+               {stop_test::STEP, "step"},   {stop_test::RESIDUAL, "residual"},
+               {stop_test::WIDTH, "width"}, {stop_test::ZERO, "zero"},
+               {stop_test::TOLERANCE, "tolerance"}, {stop_test::ONCE, "once"}};
+  std::string names;
+  for (const auto& n : NAMES) {
+    if ((tests & n.bit) == 0) continue;
+    if (!names.empty()) names += ',';
+    names += n.name;
+  }
+  return names;
+}
+
 void begin_method_trace(MethodTrace* trace, const char* method, double start0) {
   begin(trace, method, &start0, 1);
 }

@@ -39,6 +39,10 @@ void begin_method_trace(MethodTrace* trace, const char* method, double start0, d
 // Stops recording and keeps the method's result.
 void end_method_trace(MethodTrace* trace, double result);
 
+// The names of the stop tests that held (stop_test bits), separated by
+// commas: start, limit, step, residual, width, zero, tolerance, once.
+std::string stop_test_names(std::uint32_t tests);
+
 // The first line of a trace file.
 inline constexpr std::string_view TRACE_HEADER = "stage,pass,method,step,x,fx\n";
 

@@ -124,41 +124,68 @@ int compare_sum(const Big& a, const Big& b, const Big& c) {
   return compare(add(a, b), c);
 }
 
+// The same operations on a 128-bit integer, where every value of the
+// method fits: doubles from 2^-64 up to 2^60 keep r, s, m+ and m- below
+// 2^119, ten times that below 2^123.
+__extension__ typedef unsigned __int128 u128;
+
+void multiply_small(u128& v, std::uint32_t factor) { v *= factor; }
+void shift_left(u128& v, int bits) { v <<= bits; }
+void multiply_power_of_ten(u128& v, int n) {
+  for (; n > 0; --n) v *= 10;
+}
+int compare(u128 a, u128 b) { return a < b ? -1 : a > b ? 1 : 0; }
+int compare_sum(u128 a, u128 b, u128 c) { return compare(a + b, c); }
+
+// The next digit: r / s, leaving the remainder in r (r < 10 s).
+int next_digit(Big& r, const Big& s) {
+  int d = 0;
+  while (compare(r, s) >= 0) {
+    subtract(r, s);
+    ++d;
+  }
+  return d;
+}
+int next_digit(u128& r, u128 s) {
+  const int d = static_cast<int>(r / s);
+  r -= static_cast<u128>(d) * s;
+  return d;
+}
+
+template <typename U>
+U integer(std::uint64_t v) {
+  if constexpr (sizeof(U) == sizeof(u128)) {
+    return v;
+  } else {
+    return big(v);
+  }
+}
+
 struct Digits {
   char digit[17];
   int count;
   int exponent;  // the value is 0.d1d2... x 10^exponent
 };
 
-// The shortest digits of a positive finite double.
-Digits shortest_digits(double x) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  const int biased = static_cast<int>(bits >> 52);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const std::uint64_t f = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-  const int e = (biased == 0 ? 1 : biased) - 1075;
-  // The gap below is half as wide at a power of two (but for the smallest
-  // normal exponent, whose neighbour below is as far as the one above).
-  const bool narrow_below = fraction == 0 && biased > 1;
+// The shortest digits of the positive finite double f * 2^e, in the
+// integer type U.
+template <typename U>
+Digits shortest_digits(std::uint64_t f, int e, bool narrow_below) {
   const bool inclusive = (f & 1) == 0;
-
-  Big r{}, s{}, mplus{}, mminus{};
+  U r = integer<U>(f), s{}, mplus{}, mminus{};
   if (e >= 0) {
-    r = big(f);
     shift_left(r, e + (narrow_below ? 2 : 1));
-    s = big(narrow_below ? 4 : 2);
-    mplus = big(1);
+    s = integer<U>(narrow_below ? 4 : 2);
+    mplus = integer<U>(1);
     shift_left(mplus, narrow_below ? e + 1 : e);
-    mminus = big(1);
+    mminus = integer<U>(1);
     shift_left(mminus, e);
   } else {
-    r = big(f);
     shift_left(r, narrow_below ? 2 : 1);
-    s = big(1);
+    s = integer<U>(1);
     shift_left(s, -e + (narrow_below ? 2 : 1));
-    mplus = big(narrow_below ? 2 : 1);
-    mminus = big(1);
+    mplus = integer<U>(narrow_below ? 2 : 1);
+    mminus = integer<U>(1);
   }
 
   // Estimate of the decimal exponent from the binary one (log10(2) is
@@ -182,7 +209,7 @@ Digits shortest_digits(double x) {
     ++k;
   }
   for (;;) {
-    Big r10 = r, m10 = mplus;
+    U r10 = r, m10 = mplus;
     multiply_small(r10, 10);
     multiply_small(m10, 10);
     const int c = compare_sum(r10, m10, s);
@@ -199,11 +226,7 @@ Digits shortest_digits(double x) {
     multiply_small(r, 10);
     multiply_small(mplus, 10);
     multiply_small(mminus, 10);
-    int d = 0;
-    while (compare(r, s) >= 0) {
-      subtract(r, s);
-      ++d;
-    }
+    int d = next_digit(r, s);
     const int low = compare(r, mminus);
     const int high = compare_sum(r, mplus, s);
     const bool near_low = inclusive ? low <= 0 : low < 0;
@@ -222,6 +245,21 @@ Digits shortest_digits(double x) {
     break;
   }
   return out;
+}
+
+// The shortest digits of a positive finite double.
+Digits shortest_digits(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t f = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int e = (biased == 0 ? 1 : biased) - 1075;
+  // The gap below is half as wide at a power of two (but for the smallest
+  // normal exponent, whose neighbour below is as far as the one above).
+  const bool narrow_below = fraction == 0 && biased > 1;
+  const bool fits = x >= 0x1p-64 && x < 0x1p60;
+  return fits ? shortest_digits<u128>(f, e, narrow_below) : shortest_digits<Big>(f, e, narrow_below);
 }
 
 // The decimal digits of an integral double of 2^53 or more, exactly.
