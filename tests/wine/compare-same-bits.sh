@@ -21,7 +21,7 @@ tr -d '\r' < "$reference" > "$work/ref.txt"
 tr -d '\r' < "$other" > "$work/other.txt"
 
 status=0
-for section in exact model finder field libm; do
+for section in exact model finder trace field libm; do
   grep "^$section " "$work/ref.txt" > "$work/r.$section" || true
   grep "^$section " "$work/other.txt" > "$work/o.$section" || true
   total=$(wc -l < "$work/r.$section")

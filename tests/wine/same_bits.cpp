@@ -8,6 +8,9 @@
 //   field  the 25-character real field of the text output
 //   model  the target function, its derivatives, the polynomial procedures
 //   finder the six root finders from starts across the roots' range
+//   trace  every iterate the finders and the fixed-point procedures report
+//          to a watcher from starts across that range, with its shortest
+//          decimal as the trace file writes it
 //   libm   the C library's expl, powl and log10l themselves (only where
 //          the extended type is the hardware's long double)
 #include <cmath>
@@ -49,6 +52,32 @@ void extended_line(const char* name, double argument, valkaron::ext result) {
 }
 #endif
 
+// Prints every iterate reported to the watcher, numbered from 1, with the
+// text the trace file shows for it.
+struct Traced {
+  const char* name;
+  double start;
+  int step;
+};
+
+void print_iterate(void* context, double x) {
+  Traced* t = static_cast<Traced*>(context);
+  char text[valkaron::SHORTEST_LIMIT + 1] = {};
+  valkaron::format_shortest(x, text);
+  std::printf("trace %s %016llx %d %016llx %s\n", t->name, static_cast<unsigned long long>(bits(t->start)),
+              ++t->step, static_cast<unsigned long long>(bits(x)), text);
+}
+
+template <typename Call>
+void trace(const char* name, double start, Call call) {
+  Traced t{name, start, 0};
+  const valkaron::IterateWatcher watcher{&t, print_iterate, [](void*, double, double) {},
+                                         [](void*, const valkaron::StopReport&) {}};
+  valkaron::watch_iterates(&watcher);
+  (void)call();
+  valkaron::watch_iterates(nullptr);
+}
+
 // n + 1 points from low to high.
 double grid(double low, double high, int i, int n) { return low + (high - low) * i / n; }
 
@@ -84,6 +113,21 @@ int main() {
     line("finder", "HALLEYSMETHOD", x, HALLEYSMETHOD(x));
     line("finder", "SECANTMETHOD", x, SECANTMETHOD(3, x, x + 0.25));
     line("finder", "BISECTIONMETHOD", x, BISECTIONMETHOD(1000, x, x + 0.5));
+  }
+
+  for (int i = 0; i <= 90; ++i) {
+    const double x = grid(-4.0, 5.0, i, 90);
+    trace("NEWTONSMETHOD", x, [x] { return NEWTONSMETHOD(x); });
+    trace("HOUSEHOLDERS", x, [x] { return HOUSEHOLDERS(x); });
+    trace("SCHRODERS", x, [x] { return SCHRODERS(x); });
+    trace("HALLEYSMETHOD", x, [x] { return HALLEYSMETHOD(x); });
+    trace("SECANTMETHOD", x, [x] { return SECANTMETHOD(1000, x, x + 0.25); });
+    trace("BISECTIONMETHOD", x, [x] { return BISECTIONMETHOD(1000, x, x + 0.5); });
+    trace("POLY1", x, [x] { return POLY1(x); });
+    // Thousands of passes near the close pair of roots: a few starts.
+    if (i % 9 != 0) continue;
+    trace("POLY4", x, [x] { return POLY4(x); });
+    trace("POLY5", x, [x] { return POLY5(x); });
   }
 
   // The field of every decade and of values between, as text.
