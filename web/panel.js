@@ -198,8 +198,7 @@ function arrowPath(x, y, direction) {
 }
 
 // Marks have shapes as well as colours, so they differ without colour.
-function symbolPath(symbol, x, y) {
-  const r = 4.5;
+export function symbolPath(symbol, x, y, r = 4.5) {
   switch (symbol) {
     case 'square':
       return `M${px(x - r)} ${px(y - r)}h${2 * r}v${2 * r}h${-2 * r}Z`;
