@@ -22,11 +22,16 @@ const LINE = 15;
 const CHAR_WIDTH = 6.2;
 const SYMBOLS_PER_SERIES = 10;
 
-// The last defined orders of a method, as text.
+// The observed orders of a method, as text: their median, which the
+// first steps far from the end and the last ones at the spacing of doubles
+// do not sway, and the last few.
 function ordersText(orders) {
   if (orders.length === 0) return 'no observed order (it needs three successive distances that differ)';
+  const sorted = orders.map((o) => o.p).sort((a, b) => a - b);
+  const median = sorted[Math.floor((sorted.length - 1) / 2)];
   const last = orders.slice(-3).map((o) => o.p.toFixed(2));
-  return `observed order p ${last.join(', ')} (last ${last.length === 1 ? 'step' : `${last.length} steps`} where defined)`;
+  const over = orders.length === 1 ? 'at 1 step' : `median over ${orders.length.toLocaleString('en')} steps`;
+  return `observed order p ${median.toFixed(2)} (${over}; last ${last.join(', ')})`;
 }
 
 // Everything #convergence shows for `trace`, `width` pixels wide.

@@ -75,9 +75,9 @@ function axisCrossing(p, q) {
 }
 
 // The three methods at replay step `step`, and the x range to show: the
-// points the methods stand at and move to; when the method in focus
-// (index `focus`) moves within a small part of that, the view follows it
-// alone.
+// points the methods that are still moving stand at and move to; when the
+// method in focus (index `focus`) moves within a small part of that, the
+// view follows it alone.
 export function replayFrame(trace, step, focus = 0) {
   const last = lastStep(trace);
   const at = Math.max(0, Math.min(step, last));
@@ -90,7 +90,10 @@ export function replayFrame(trace, step, focus = 0) {
     }
     return finiteExtent(xs);
   };
-  const all = spanOf(methods);
+  // Methods that are done stay where they ended; the view follows the
+  // ones still moving.
+  const moving = methods.filter((m) => !m.done);
+  const all = spanOf(moving.length > 0 ? moving : methods);
   const own = spanOf([methods[focus]]);
   let domain = all;
   if (own && all && own[1] - own[0] < (all[1] - all[0]) / 20) domain = own;

@@ -156,6 +156,8 @@ test('#convergence: one series per method, log distances, zeros marked, long tra
   );
   assert.match(notes[2], /^Halley: 100,002 updates; evaluations g 100,002, g' 100,002, g'' 100,002/);
   assert.match(notes[2], /it reached its iteration limit \(100000\)/);
+  // Creeping in by 1/n converges more slowly than any power: order 1.
+  assert.match(notes[2], /observed order p 1\.00 \(median over 100,000 steps; last /);
   assert.match(notes[0], /2 iterates equal to the last \(distance 0, marked below the plot\)/);
   assert.match(svg.getAttribute('aria-label'), /Root 4, pass 3/);
 });
