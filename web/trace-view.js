@@ -6,6 +6,7 @@
 import { convergenceLayout, drawConvergence } from './convergence.js';
 import { iterateTable, pageWindow, renderIterates, ROWS_PER_PAGE } from './iterates.js';
 import { drawReplay, frameText, lastStep, replayFrame, replayLayout } from './replay.js';
+import { clear } from './svg.js';
 import { explainPass, shortName } from './trace.js';
 
 // About how many frames Play shows of a long replay.
@@ -135,6 +136,10 @@ export function createTraceView(document, widthOf) {
       pending = null;
       shown = null;
       section.hidden = true;
+      for (const svg of [replaySvg, convergenceSvg]) {
+        clear(svg);
+        svg.toggleAttribute('hidden', true);
+      }
       iterates.replaceChildren();
       why.hidden = true;
     },
@@ -152,6 +157,7 @@ export function createTraceView(document, widthOf) {
       const focus = shown && shown.trace.stage === trace.stage ? shown.focus : 0;
       shown = { trace, f, g, step: 0, focus, table: iterateTable(trace.methods[focus]), page: 0 };
       section.hidden = false;
+      for (const svg of [replaySvg, convergenceSvg]) svg.toggleAttribute('hidden', false);
       focusSelect.replaceChildren(
         ...trace.methods.map((m, i) => {
           const option = document.createElement('option');
