@@ -18,12 +18,12 @@
 namespace valkaron {
 
 double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
-  constexpr double TOLERANCE = static_cast<double>(1e-16f);
-  constexpr double WIDTH = 2 * TOLERANCE;
+  constexpr double WIDTH = finder_constants::BISECTION_WIDTH;
 
   std::int32_t COUNTER = 1;
   double XN[3] = {X0, X1, 0.0};
   double fleft = LEXF(XN[0]);
+  std::int32_t evaluations = 1;
   double fright = 0.0;
   bool right_known = false;  // X1 itself is never evaluated
   for (;;) {
@@ -35,6 +35,7 @@ double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
       fmid = fright;
     } else {
       fmid = LEXF(XN[2]);
+      ++evaluations;
     }
     if (rules::opposite_signs(fmid, fleft)) {
       XN[1] = XN[2];
@@ -44,10 +45,17 @@ double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
       XN[0] = XN[2];
       fleft = fmid;
     }
-    const bool stop = rules::limit_reached(COUNTER, MAXITS) ||
-                      rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH) ||
-                      rules::is_zero(fmid);
-    if (stop) break;
+    watch::iterate(XN[2]);
+    watch::bracket(XN[0], XN[1]);
+    const bool limit = rules::limit_reached(COUNTER, MAXITS);
+    const bool width = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH);
+    const bool zero = rules::is_zero(fmid);
+    if (limit || width || zero) {
+      watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(width, stop_test::WIDTH) |
+                      stop_test::held(zero, stop_test::ZERO),
+                  evaluations, 0, 0);
+      break;
+    }
     ++COUNTER;
   }
   const double ROOT = XN[2];

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "finders/finders.h"
 #include "finders/rules.h"
 #include "finders/same_point.h"
 #include "model/model.h"
@@ -19,16 +20,19 @@
 namespace valkaron {
 
 double derivative_iterate(double X0, bool uses_second, derivative_update update) {
-  constexpr std::int32_t MAXITS = 1000;
-  constexpr double TOLERANCE1 = 1e-16;
-  constexpr double TOLERANCE2 = 1e-16;
+  constexpr std::int32_t MAXITS = finder_constants::DERIVATIVE_MAXITS;
+  constexpr double TOLERANCE1 = finder_constants::DERIVATIVE_STEP;
+  constexpr double TOLERANCE2 = finder_constants::DERIVATIVE_RESIDUAL;
 
   std::int32_t COUNTER = 0;
   double XN[2] = {X0, 0.0};
   double FX = LEXF(XN[0]);
   double FPRIMEX = LEXFPRIME(XN[0]);
   double FDPRIMEX = uses_second ? LEXFDOUBLEPRIME(XN[0]) : 0.0;
+  // Evaluations of f, f' and f'' made so far.
+  std::int32_t counts[3] = {1, 1, uses_second ? 1 : 0};
   if (rules::is_zero(FX) || rules::is_zero(FPRIMEX) || (uses_second && rules::is_zero(FDPRIMEX))) {
+    watch::stop(stop_test::START, counts[0], counts[1], counts[2]);
     return XN[0];
   }
 
@@ -39,14 +43,25 @@ double derivative_iterate(double X0, bool uses_second, derivative_update update)
     XN[1] = XN[0];
     XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
     const bool revisit = before_known && rules::same_point(XN[0], XBEFORE);
+    watch::iterate(XN[0]);
     const double residual = revisit ? FXBEFORE : LEXF(XN[0]);
-    const bool stop = COUNTER > MAXITS ||
-                      rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1) ||
-                      rules::below(std::fabs(residual), TOLERANCE2);
-    if (stop) break;
+    const bool limit = COUNTER > MAXITS;
+    const bool step = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1);
+    const bool small = rules::below(std::fabs(residual), TOLERANCE2);
+    if (!revisit) ++counts[0];
+    if (limit || step || small) {
+      watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP) |
+                      stop_test::held(small, stop_test::RESIDUAL),
+                  counts[0], counts[1], counts[2]);
+      break;
+    }
     ++COUNTER;
     const double fprime = revisit ? FPRIMEXBEFORE : LEXFPRIME(XN[0]);
     const double fdprime = !uses_second ? 0.0 : revisit ? FDPRIMEXBEFORE : LEXFDOUBLEPRIME(XN[0]);
+    if (!revisit) {
+      ++counts[1];
+      if (uses_second) ++counts[2];
+    }
     XBEFORE = XN[1];
     FXBEFORE = FX;
     FPRIMEXBEFORE = FPRIMEX;

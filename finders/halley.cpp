@@ -8,27 +8,52 @@
 
 #include "finders/finders.h"
 #include "finders/rules.h"
+#include "model/model.h"
 #include "model/xmath.h"
 
 namespace valkaron {
 
+namespace {
+
+// g, g' and g'' at x, each rounded to double as it is stored.
+struct HalleyValues {
+  double F;
+  double FP1;
+  double FP2;
+};
+
+HalleyValues halley_values(double X) {
+  const ext x = X;
+  const ext e = xexp(static_cast<double>(-(x * x)));
+  return {static_cast<double>(e * 5 - 1), static_cast<double>(-((x * 10) * e)),
+          static_cast<double>(((x * x) * 20 - 10) * e)};
+}
+
+}  // namespace
+
+double HALLEY_G(double x) { return halley_values(x).F; }
+
 double HALLEYSMETHOD(double X) {
-  constexpr std::int32_t MAXITS = 100000;
-  constexpr double TOLERANCE = static_cast<double>(1e-15f);
+  constexpr std::int32_t MAXITS = finder_constants::HALLEY_MAXITS;
+  constexpr double TOLERANCE = finder_constants::HALLEY_STEP;
 
   std::int32_t COUNTER = 0;
   double XN[2] = {X, 0.0};
   for (;;) {
-    const ext x = XN[0];
-    const ext e = xexp(static_cast<double>(-(x * x)));
-    const double F = static_cast<double>(e * 5 - 1);
-    const double FP1 = static_cast<double>(-((x * 10) * e));
-    const double FP2 = static_cast<double>(((x * x) * 20 - 10) * e);
+    const auto [F, FP1, FP2] = halley_values(XN[0]);
     const ext n = (static_cast<ext>(F) * 2) * FP1;
     const ext d = (static_cast<ext>(FP1) * FP1) * 2 - static_cast<ext>(F) * FP2;
-    XN[1] = static_cast<double>(x - n / d);
-    const bool stop = COUNTER > MAXITS || rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE);
-    if (stop) break;
+    XN[1] = static_cast<double>(static_cast<ext>(XN[0]) - n / d);
+    watch::iterate(XN[1]);
+    const bool limit = COUNTER > MAXITS;
+    const bool step = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE);
+    if (limit || step) {
+      // g, g' and g'' once in each iteration, from one exponential.
+      const std::int32_t evaluations = COUNTER + 1;
+      watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP),
+                  evaluations, evaluations, evaluations);
+      break;
+    }
     ++COUNTER;
     XN[0] = XN[1];
   }

@@ -16,12 +16,13 @@
 namespace valkaron {
 
 double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
-  constexpr double TOLERANCE = static_cast<double>(1e-4f);
+  constexpr double TOLERANCE = finder_constants::SECANT_RESIDUAL;
 
   std::int32_t COUNTER = 1;
   double XN[3] = {X0, X1, 0.0};
   double f0 = LEXF(XN[0]);
   double f1 = LEXF(XN[1]);
+  std::int32_t evaluations = 2;
   if (rules::below(std::fabs(f0), std::fabs(f1))) {
     const double TEMPX = XN[0];
     XN[0] = XN[1];
@@ -38,8 +39,16 @@ double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
     f0 = f1;
     XN[1] = XN[2];
     f1 = LEXF(XN[2]);
-    const bool stop = rules::limit_reached(COUNTER, MAXITS) || rules::below(std::fabs(f1), TOLERANCE);
-    if (stop) break;
+    ++evaluations;
+    watch::iterate(XN[2]);
+    const bool limit = rules::limit_reached(COUNTER, MAXITS);
+    const bool residual = rules::below(std::fabs(f1), TOLERANCE);
+    if (limit || residual) {
+      watch::stop(stop_test::held(limit, stop_test::LIMIT) |
+                      stop_test::held(residual, stop_test::RESIDUAL),
+                  evaluations, 0, 0);
+      break;
+    }
     ++COUNTER;
   }
   const double ROOT = XN[2];

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   if (const auto status = valkaron::answer_option(argc, argv)) return *status;
+  if (const auto status = valkaron::start_trace(argc, argv)) return *status;
   valkaron::set_fp_environment();
   valkaron::VALKARON();
 }

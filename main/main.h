@@ -14,6 +14,10 @@ namespace valkaron {
 // written for; the system services map it onto other systems.
 inline constexpr std::string_view COORDS_FILE_NAME = "c:\\temp\\coords.dat";
 
+// The iteration limit the root stages pass to the bisection and the secant
+// method.
+inline constexpr std::int32_t STAGE_MAXITS = 1000;
+
 // The main procedure: opens the coordinates file, runs the banner, the seven
 // root stages and the coordinates section, and ends the run through
 // end_of_run. It never returns.

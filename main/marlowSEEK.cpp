@@ -145,30 +145,32 @@ struct Stage {
   double tip_low;
   double tip_high;
   const char* third_method;
+  const char* third_trace;  // the third method's name in a trace
 };
 
 constexpr Stage STAGES[] = {
     {1, "Root 1", "TIP: Try looking between -3.5 and -2.5.", "Householder's Method result: ",
-     "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr, -3.5, -2.5, "Householder"},
+     "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr, -3.5, -2.5, "Householder", "householder"},
     {2, "Root 2", "TIP: Try looking between  -2.0 and -1.6135.", "First Polynomial result:     ",
-     "Root 2 was found.", 0.01, POLY1, nullptr, -2.0, -1.6135, "First polynomial"},
+     "Root 2 was found.", 0.01, POLY1, nullptr, -2.0, -1.6135, "First polynomial", "poly1"},
     {3, "Root 3", "TIP: Try looking between -1.6135 and -1.3.", "Schroder's Method result:    ",
-     "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr, -1.6135, -1.3, "Schroder"},
+     "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr, -1.6135, -1.3, "Schroder", "schroder"},
     {4, "Root 4", "TIP: Try looking between -1.5 and -1.0.", "Halley's Method result: ",
-     "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr, -1.5, -1.0, "Halley"},
+     "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr, -1.5, -1.0, "Halley", "halley"},
     {5, "Root 5", "TIP: Try looking between 0.0 and 2.0.", "Secant Method result:        ",
-     "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD, 0.0, 2.0, "Secant"},
+     "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD, 0.0, 2.0, "Secant", "secant"},
     {6, "Root 6", "TIP: Try looking between 2.5 and 3.1415.", "Fifth Polynomial result:      ",
-     "Root 6 was found.", 0.01, POLY5, nullptr, 2.5, 3.1415, "Fifth polynomial"},
+     "Root 6 was found.", 0.01, POLY5, nullptr, 2.5, 3.1415, "Fifth polynomial", "poly5"},
     {7, "Root 7", "TIP: Try looking between 3.1415 and 4.0.", "Fourth Polynomial result:      ",
-     "Root 7 was found.", 0.01, POLY4, nullptr, 3.1415, 4.0, "Fourth polynomial"},
+     "Root 7 was found.", 0.01, POLY4, nullptr, 3.1415, 4.0, "Fourth polynomial", "poly4"},
 };
 
-constexpr std::int32_t MAXITS = 1000;
+constexpr std::int32_t MAXITS = STAGE_MAXITS;
 
 // One root stage: asks until the third result agrees with both others and
 // returns the bisection result of the accepting pass.
 double run_stage(const Stage& stage) {
+  static PassTrace pass_trace;  // kept, so that its storage serves every pass
   double ROOT = 0.0;
   print(__LINE__, {text(stage.heading)});
   bool RUNAGAIN = true;
@@ -181,11 +183,32 @@ double run_stage(const Stage& stage) {
     input(__LINE__, {&LOWBOUND, &HIGHBOUND});
     print(__LINE__, {text("Within that range, what do you think the value of the root is? ")});
     input(__LINE__, {&INITIALGUESS});
+    // With a watcher that takes traces, each method's iterates are
+    // recorded as it runs, and the pass's traces reported once all three
+    // have run.
+    PassTrace* trace = nullptr;
+    if (tracing()) {
+      pass_trace.stage = stage.number;
+      pass_trace.pass = pass;
+      trace = &pass_trace;
+    }
+    const auto slot = [trace](int i) { return trace != nullptr ? &trace->methods[i] : nullptr; };
+    begin_method_trace(slot(0), "newton", INITIALGUESS);
     const double NRESULT = NEWTONSMETHOD(INITIALGUESS);
+    end_method_trace(slot(0), NRESULT);
+    begin_method_trace(slot(1), "bisection", LOWBOUND, HIGHBOUND);
     const double BRESULT = BISECTIONMETHOD(MAXITS, LOWBOUND, HIGHBOUND);
-    const double THIRDRESULT = stage.third_from_guess != nullptr
-                                   ? stage.third_from_guess(INITIALGUESS)
-                                   : stage.third_from_interval(MAXITS, LOWBOUND, HIGHBOUND);
+    end_method_trace(slot(1), BRESULT);
+    double THIRDRESULT = 0.0;
+    if (stage.third_from_guess != nullptr) {
+      begin_method_trace(slot(2), stage.third_trace, INITIALGUESS);
+      THIRDRESULT = stage.third_from_guess(INITIALGUESS);
+    } else {
+      begin_method_trace(slot(2), stage.third_trace, LOWBOUND, HIGHBOUND);
+      THIRDRESULT = stage.third_from_interval(MAXITS, LOWBOUND, HIGHBOUND);
+    }
+    end_method_trace(slot(2), THIRDRESULT);
+    if (trace != nullptr) report_trace(*trace);
     print(__LINE__, {text("Newton's Method result:      "), real(NRESULT)});
     print(__LINE__, {text("Bisection Method result:     "), real(BRESULT)});
     print(__LINE__, {text(stage.third_label), real(THIRDRESULT)});

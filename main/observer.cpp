@@ -5,7 +5,7 @@ namespace valkaron {
 
 namespace {
 
-Observer watcher{nullptr, nullptr, nullptr};
+Observer watcher{nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -15,6 +15,14 @@ void install_observer(const Observer& observer) {
 
 void report_pass(const PassReport& report) {
   if (watcher.pass != nullptr) watcher.pass(watcher.context, report);
+}
+
+void report_trace(const PassTrace& trace) {
+  if (watcher.trace != nullptr) watcher.trace(watcher.context, trace);
+}
+
+bool tracing() {
+  return watcher.trace != nullptr;
 }
 
 void report_coordinates(const CoordinatesReport& report) {

@@ -1,11 +1,15 @@
-// What the program tells a watcher while it runs: after each pass of a root
-// stage, the stage's intervals and the three results; after the coordinates
-// section, the seven coordinate sets. A watcher is a plain pair of function
-// pointers and a context; the console programs install none, and reporting
-// to no watcher does nothing.
+// What the program tells a watcher while it runs: after the three methods of
+// a pass have run, their traces (only to a watcher that takes them); after
+// each pass of a root stage, the stage's intervals and the three results;
+// after the coordinates section, the seven coordinate sets. A watcher is a
+// plain set of function pointers and a context; the console programs
+// install none unless asked for a trace, and reporting to no watcher does
+// nothing.
 #pragma once
 
 #include <cstdint>
+
+#include "main/trace.h"
 
 namespace valkaron {
 
@@ -45,11 +49,13 @@ struct CoordinatesReport {
   CoordinateSet sets[7];
 };
 
-// A watcher. Either function may be null; each receives `context`.
+// A watcher. Any function may be null; each receives `context`. The passes
+// are traced only when `trace` is set.
 struct Observer {
   void* context;
   void (*pass)(void* context, const PassReport& report);
   void (*coordinates)(void* context, const CoordinatesReport& report);
+  void (*trace)(void* context, const PassTrace& trace);
 };
 
 // Makes `observer` the watcher of the run, replacing any earlier one;
@@ -58,6 +64,9 @@ void install_observer(const Observer& observer);
 
 // Hand a report to the watcher, if there is one.
 void report_pass(const PassReport& report);
+void report_trace(const PassTrace& trace);
+// The watcher takes traces: the passes are to be traced.
+bool tracing();
 void report_coordinates(const CoordinatesReport& report);
 
 }  // namespace valkaron

@@ -66,6 +66,10 @@ std::string version_text() {
 
 std::optional<int> answer_option(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--trace") == 0) {
+      ++i;  // the trace file's name, whatever it reads
+      continue;
+    }
     const bool help = std::strcmp(argv[i], "--help") == 0;
     if (!help && std::strcmp(argv[i], "--version") != 0) continue;
     const std::string text = help ? usage_text() : version_text();

@@ -14,6 +14,7 @@ target_link_options(valkaron PRIVATE
   -sASYNCIFY_STACK_SIZE=16384
   -sFILESYSTEM=0
   -sINITIAL_MEMORY=2MB
+  -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=512KB)
 
 add_executable(valkaron_node main.cpp)
@@ -28,4 +29,5 @@ target_link_options(valkaron_node PRIVATE
   -sWASM_ASYNC_COMPILATION=0
   -sFILESYSTEM=0
   -sINITIAL_MEMORY=2MB
+  -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=512KB)

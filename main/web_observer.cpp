@@ -1,20 +1,38 @@
-// The browser edition's watcher: hands every pass report and the coordinate
-// sets to the page's script, and exports f so that the page plots the
-// program's own values. Built into the browser executable only.
+// The browser edition's watcher: hands every pass report, the traces of
+// every pass and the coordinate sets to the page's script, and exports f and
+// Halley's own function so that the page plots the program's own values.
+// Built into the browser executable only.
 //
-// The page receives them through two optional functions on the module
-// object: onValkaronPass(report) and onValkaronCoordinates(sets), where
-// report is
+// The page receives them through three optional functions on the module
+// object: onValkaronPass(report), onValkaronTrace(trace) and
+// onValkaronCoordinates(sets), where report is
 //   {stage, pass, tipLow, tipHigh, tolerance, low, high, guess,
 //    newton, bisection, third, thirdMethod, accepted}
-// and sets is an array of seven
+// trace (after the pass's three methods ran, before its results print) is
+//   {stage, pass, header, csv, methods: [three of
+//     {method, start, iterates, fx, low, high, g, result, evaluations,
+//      stoppedBy, limit, tolerance}]}
+// with the CSV text that --trace writes for the pass (header: the file's
+// first line), the values as Float64Arrays (low and high for the bisection
+// only, g for Halley's method only, both else null), evaluations as
+// [{name, count}], stoppedBy as the names of the stop tests that held, and
+// limit and tolerance ({step, residual, width}, where the method has them)
+// as the method uses them; and sets is an array of seven
 //   {set, x, y, eastWestMiles, west, northSouthMiles, south}.
 // Doubles arrive as JavaScript numbers, NaN and infinities included.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "finders/finders.h"
+#include "main/main.h"
 #include "main/observer.h"
+#include "main/trace.h"
 #include "model/model.h"
 
 // clang-format off
@@ -26,6 +44,48 @@ EM_JS(void, valkaron_page_pass, (std::int32_t stage, std::int32_t pass, double t
   hook({stage: stage, pass: pass, tipLow: tip_low, tipHigh: tip_high, tolerance: tolerance,
         low: low, high: high, guess: guess, newton: newton, bisection: bisection, third: third,
         thirdMethod: UTF8ToString(third_method), accepted: accepted !== 0});
+});
+
+EM_JS(void, valkaron_page_trace_begin, (std::int32_t stage, std::int32_t pass, const char* header,
+      const char* csv, std::int32_t csv_length), {
+  Module['valkaronTraceInProgress'] = {stage: stage, pass: pass, header: UTF8ToString(header),
+                                       csv: UTF8ToString(csv, csv_length), methods: []};
+});
+
+// `values` holds the start values, the iterates, f at both, then (where
+// present) the bisection's low and high ends and Halley's g at the start
+// values and the iterates, one after the other.
+EM_JS(void, valkaron_page_trace_method, (const char* method, const double* values,
+      std::int32_t starts, std::int32_t iterates, std::int32_t has_bracket, std::int32_t has_g,
+      double result, const char* evaluation_names, const std::int32_t* evaluations,
+      const char* stopped_by, std::int32_t limit, double step, double residual, double width), {
+  const trace = Module['valkaronTraceInProgress'];
+  let at = values >> 3;
+  const take = (n) => { const a = HEAPF64.slice(at, at + n); at += n; return a; };
+  const start = take(starts);
+  const its = take(iterates);
+  const fx = take(starts + iterates);
+  const low = has_bracket ? take(iterates) : null;
+  const high = has_bracket ? take(iterates) : null;
+  const g = has_g ? take(starts + iterates) : null;
+  const names = UTF8ToString(evaluation_names).split(',');
+  const counts = names.map((name, i) => ({name: name, count: HEAP32[(evaluations >> 2) + i]}));
+  const stops = UTF8ToString(stopped_by);
+  const tolerance = {};
+  if (!Number.isNaN(step)) tolerance.step = step;
+  if (!Number.isNaN(residual)) tolerance.residual = residual;
+  if (!Number.isNaN(width)) tolerance.width = width;
+  trace.methods.push({method: UTF8ToString(method), start: start, iterates: its, fx: fx,
+                      low: low, high: high, g: g, result: result, evaluations: counts,
+                      stoppedBy: stops.length === 0 ? [] : stops.split(','),
+                      limit: limit < 0 ? null : limit, tolerance: tolerance});
+});
+
+EM_JS(void, valkaron_page_trace_end, (), {
+  const trace = Module['valkaronTraceInProgress'];
+  delete Module['valkaronTraceInProgress'];
+  const hook = Module['onValkaronTrace'];
+  if (typeof hook === 'function') hook(trace);
 });
 
 // `values` holds seven rows of FIELDS doubles, in the order of the object's
@@ -55,6 +115,73 @@ void forward_pass(void*, const PassReport& r) {
                      r.newton, r.bisection, r.third, r.third_method, r.accepted ? 1 : 0);
 }
 
+// What the page shows of each method besides its iterates: the names of the
+// evaluations it counts (its function and derivatives), its limit (-1 for
+// none) and its tolerances (NaN where it has none).
+struct MethodFacts {
+  const char* method;
+  const char* evaluations;
+  std::int32_t limit;
+  double step;
+  double residual;
+  double width;
+};
+
+constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+constexpr MethodFacts FACTS[] = {
+    {"newton", "f,f'", finder_constants::DERIVATIVE_MAXITS, finder_constants::DERIVATIVE_STEP,
+     finder_constants::DERIVATIVE_RESIDUAL, NONE},
+    {"householder", "f,f',f''", finder_constants::DERIVATIVE_MAXITS,
+     finder_constants::DERIVATIVE_STEP, finder_constants::DERIVATIVE_RESIDUAL, NONE},
+    {"schroder", "f,f',f''", finder_constants::DERIVATIVE_MAXITS, finder_constants::DERIVATIVE_STEP,
+     finder_constants::DERIVATIVE_RESIDUAL, NONE},
+    {"bisection", "f", STAGE_MAXITS, NONE, NONE, finder_constants::BISECTION_WIDTH},
+    {"secant", "f", STAGE_MAXITS, NONE, finder_constants::SECANT_RESIDUAL, NONE},
+    {"halley", "g,g',g''", finder_constants::HALLEY_MAXITS, finder_constants::HALLEY_STEP, NONE,
+     NONE},
+    {"poly1", "g", -1, NONE, NONE, NONE},
+    {"poly4", "g", -1, POLY_TOLERANCE, NONE, NONE},
+    {"poly5", "g", -1, POLY_TOLERANCE, NONE, NONE},
+};
+
+const MethodFacts& facts_of(const char* method) {
+  for (const MethodFacts& f : FACTS)
+    if (std::strcmp(f.method, method) == 0) return f;
+  return FACTS[0];
+}
+
+void forward_method(const MethodTrace& m) {
+  const std::size_t starts = static_cast<std::size_t>(m.start_count);
+  const std::size_t n = m.iterates.size();
+  const bool bracket = !m.low.empty();
+  const bool halley = std::strcmp(m.method, "halley") == 0;
+  std::vector<double> values(m.start, m.start + starts);
+  values.insert(values.end(), m.iterates.begin(), m.iterates.end());
+  for (std::size_t i = 0; i < starts + n; ++i) values.push_back(LEXF(values[i]));
+  if (bracket) {
+    values.insert(values.end(), m.low.begin(), m.low.end());
+    values.insert(values.end(), m.high.begin(), m.high.end());
+  }
+  if (halley)
+    for (std::size_t i = 0; i < starts + n; ++i) values.push_back(HALLEY_G(values[i]));
+  const MethodFacts& f = facts_of(m.method);
+  const std::string stops = stop_test_names(m.stop.tests);
+  valkaron_page_trace_method(m.method, values.data(), m.start_count, static_cast<std::int32_t>(n),
+                             bracket ? 1 : 0, halley ? 1 : 0, m.result, f.evaluations,
+                             m.stop.evaluations, stops.c_str(), f.limit, f.step, f.residual,
+                             f.width);
+}
+
+void forward_trace(void*, const PassTrace& trace) {
+  std::string csv;
+  append_trace_rows(trace, csv);
+  const std::string header(TRACE_HEADER);
+  valkaron_page_trace_begin(trace.stage, trace.pass, header.c_str(), csv.data(),
+                            static_cast<std::int32_t>(csv.size()));
+  for (const MethodTrace& m : trace.methods) forward_method(m);
+  valkaron_page_trace_end();
+}
+
 void forward_coordinates(void*, const CoordinatesReport& report) {
   double values[7 * FIELDS];
   for (int i = 0; i < 7; ++i) {
@@ -73,7 +200,7 @@ void forward_coordinates(void*, const CoordinatesReport& report) {
 
 // Runs before the program's main procedure.
 __attribute__((constructor)) void install_page_observer() {
-  install_observer({nullptr, forward_pass, forward_coordinates});
+  install_observer({nullptr, forward_pass, forward_coordinates, forward_trace});
 }
 
 }  // namespace
@@ -83,4 +210,9 @@ __attribute__((constructor)) void install_page_observer() {
 // f at x, as the program computes it.
 extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_lexf(double x) {
   return valkaron::LEXF(x);
+}
+
+// Halley's own function g(x) = 5*exp(-x^2) - 1, as the program computes it.
+extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_halley_g(double x) {
+  return valkaron::HALLEY_G(x);
 }

@@ -9,9 +9,20 @@ namespace {
 constexpr char PAUSE_TEXT[] = "\nProgram completed\nPress Enter to Continue.";
 constexpr std::int32_t PAUSE_LINE_LIMIT = 80;
 
+void (*pending_action)() = nullptr;
+
 }  // namespace
 
+void before_end_of_run(void (*action)()) {
+  pending_action = action;
+}
+
 void end_of_run(int exit_status) {
+  if (pending_action != nullptr) {
+    void (*const action)() = pending_action;
+    pending_action = nullptr;
+    action();
+  }
   const sys::Handle out = sys::std_handle(sys::StdStream::Output);
   if (out != sys::INVALID_HANDLE) (void)sys::write(out, PAUSE_TEXT, sizeof PAUSE_TEXT - 1);
 

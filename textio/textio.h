@@ -109,6 +109,18 @@ struct ProcedureScope {
   ProcedureScope& operator=(const ProcedureScope&) = delete;
 };
 
+// The shortest decimal that reads back as x, in fixed or scientific
+// notation as std::to_chars(first, last, x) writes it ("0.1", "100",
+// "1e-07", "-0"); every NaN as "nan", the infinities as "inf" and "-inf".
+// Writes at most SHORTEST_LIMIT characters to out and returns their count.
+inline constexpr std::int32_t SHORTEST_LIMIT = 32;
+std::int32_t format_shortest(double x, char* out);
+
+// Registers the one action that end_of_run takes before its pause, so that
+// files of the program's own are complete before the run ends, whether it
+// ends after a completed run or after a failure report. Null for none.
+void before_end_of_run(void (*action)());
+
 // Masks every floating-point exception and sets a 64-bit significand with
 // rounding to nearest. main calls it before anything else.
 void set_fp_environment();

@@ -21,6 +21,8 @@ Outcome newton_like(double X0, bool second, Update update) {
   const std::int32_t MAXITS = 1000;
   double XN[3] = {X0, 0, 0};
   long updates = 0;
+  std::vector<double> iterates;
+  std::uint32_t tests = stop_test::START;
   double FX = LEXF(XN[0]);
   double FPRIMEX = LEXFPRIME(XN[0]);
   double FDPRIMEX = second ? LEXFDOUBLEPRIME(XN[0]) : 1.0;
@@ -32,14 +34,16 @@ Outcome newton_like(double X0, bool second, Update update) {
       XN[1] = XN[0];
       XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
       ++updates;
+      iterates.push_back(XN[0]);
       const bool t1 = COUNTER > MAXITS;
       const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), 1e-16);
       const bool t3 = less_or_nan(ext_fabs(static_cast<ext>(LEXF(XN[0]))), 1e-16);
+      tests = (t1 ? stop_test::LIMIT : 0u) | (t2 ? stop_test::STEP : 0u) | (t3 ? stop_test::RESIDUAL : 0u);
       if (t1 || t2 || t3) break;
       COUNTER = COUNTER + 1;
     }
   }
-  return {XN[0], updates};
+  return {XN[0], updates, iterates, {}, {}, tests};
 }
 }  // namespace
 
@@ -72,6 +76,7 @@ Outcome bisection(std::int32_t MAXITS, double X0, double X1) {
   std::int32_t COUNTER = 1;
   double XN[3] = {X0, X1, 0};
   long updates = 0;
+  Outcome out{};
   const double twice_tolerance = 2.0 * static_cast<double>(1e-16f);
   for (;;) {
     XN[2] = static_cast<double>((static_cast<ext>(XN[0]) + static_cast<ext>(XN[1])) / 2);
@@ -84,16 +89,23 @@ Outcome bisection(std::int32_t MAXITS, double X0, double X1) {
     const bool t1 = COUNTER > MAXITS;
     const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), twice_tolerance);
     const bool t3 = zero_or_nan(LEXF(XN[2]));
+    out.iterates.push_back(XN[2]);
+    out.low.push_back(XN[0]);
+    out.high.push_back(XN[1]);
+    out.tests = (t1 ? stop_test::LIMIT : 0u) | (t2 ? stop_test::WIDTH : 0u) | (t3 ? stop_test::ZERO : 0u);
     if (t1 || t2 || t3) break;
     COUNTER = COUNTER + 1;
   }
-  return {XN[2], updates};
+  out.root = XN[2];
+  out.updates = updates;
+  return out;
 }
 
 Outcome secant(std::int32_t MAXITS, double X0, double X1) {
   std::int32_t COUNTER = 1;
   double XN[3] = {X0, X1, 0};
   long updates = 0;
+  Outcome out{};
   const double tolerance = static_cast<double>(1e-4f);
   if (less_or_nan(ext_fabs(static_cast<ext>(LEXF(XN[0]))), ext_fabs(static_cast<ext>(LEXF(XN[1]))))) {
     const double TEMPX = XN[0];
@@ -111,10 +123,14 @@ Outcome secant(std::int32_t MAXITS, double X0, double X1) {
     XN[1] = XN[2];
     const bool t1 = COUNTER > MAXITS;
     const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(LEXF(XN[2]))), tolerance);
+    out.iterates.push_back(XN[2]);
+    out.tests = (t1 ? stop_test::LIMIT : 0u) | (t2 ? stop_test::RESIDUAL : 0u);
     if (t1 || t2) break;
     COUNTER = COUNTER + 1;
   }
-  return {XN[2], updates};
+  out.root = XN[2];
+  out.updates = updates;
+  return out;
 }
 
 Outcome halley(double X) {
@@ -123,6 +139,7 @@ Outcome halley(double X) {
   const double tolerance = static_cast<double>(1e-15f);
   double XN[2] = {X, 0};
   long updates = 0;
+  Outcome out{};
   for (;;) {
     const ext x = XN[0];
     const double F = static_cast<double>(static_cast<ext>(exp_d(static_cast<double>(-(x * x)))) * 5 - 1);
@@ -135,11 +152,15 @@ Outcome halley(double X) {
     ++updates;
     const bool t1 = COUNTER > MAXITS;
     const bool t2 = less_or_nan(ext_fabs(static_cast<ext>(XN[0]) - static_cast<ext>(XN[1])), tolerance);
+    out.iterates.push_back(XN[1]);
+    out.tests = (t1 ? stop_test::LIMIT : 0u) | (t2 ? stop_test::STEP : 0u);
     if (t1 || t2) break;
     COUNTER = COUNTER + 1;
     XN[0] = XN[1];
   }
-  return {XN[1], updates};
+  out.root = XN[1];
+  out.updates = updates;
+  return out;
 }
 
 }  // namespace valkaron::literal

@@ -6,12 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace valkaron::literal {
 
 struct Outcome {
   double root;
   long updates;  // new iterates or midpoints computed
+  std::vector<double> iterates;  // each of them, in order
+  std::vector<double> low;       // the bisection's ends after each midpoint
+  std::vector<double> high;
+  std::uint32_t tests;  // the stop tests that held, as stop_test bits (model/model.h)
 };
 
 Outcome newton(double X0);

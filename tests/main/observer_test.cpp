@@ -196,7 +196,7 @@ TEST(Observer, ReportsEveryPassAndTheCoordinateSetsOfAScriptedRun) {
     plan.input = child::read_file(std::string(VALKARON_SCRIPT_DIR) + "/" + session.input_file);
     plan.tmpdir = tmp.path;
     const child::Result run = child::run(plan, [] {
-      install_observer({nullptr, say_pass, say_coordinates});
+      install_observer({nullptr, say_pass, say_coordinates, nullptr});
       set_fp_environment();
       VALKARON();
     });
