@@ -21,6 +21,7 @@ const BELOW = 34;
 const LINE = 15;
 const CHAR_WIDTH = 6.2;
 const SYMBOLS_PER_SERIES = 10;
+const NOTE_INDENT = 28;
 
 // The observed orders of a method, as text: their median, which the
 // first steps far from the end and the last ones at the spacing of doubles
@@ -70,18 +71,22 @@ export function convergenceLayout(trace, { width = 640 } = {}) {
     };
   });
 
-  const chars = Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH);
+  // The notes start right of a sample of the line and the symbol.
+  const chars = Math.floor((width - LEFT - RIGHT - NOTE_INDENT) / CHAR_WIDTH);
   let y = box.top + box.height + ZERO_STRIP + BELOW;
   const notes = series.map((s) => {
-    const head = `${s.name}: ${s.updates.toLocaleString('en')} update${s.updates === 1 ? '' : 's'}; evaluations ${s.evaluations || 'none'}`;
+    const head = `${s.name}: ${s.updates.toLocaleString('en')} update${s.updates === 1 ? '' : 's'}; evaluations made: ${s.evaluations || 'none'}`;
     const zeros = s.distances.zeros.length;
     const extra = [
       ordersText(s.orders),
+      s.reuses ? 'an iterate met again reuses its values, so it needs no new evaluations' : null,
       s.distances.reference === null ? 'no distances: its last iterate is not a finite number' : null,
       zeros > 0 ? `${zeros.toLocaleString('en')} iterate${zeros === 1 ? '' : 's'} equal to the last (distance 0, marked below the plot)` : null,
     ].filter(Boolean);
-    const lines = [head, ...wrap(`${extra.join('; ')}. ${s.reason}`, chars - 3)];
-    const note = { method: s.method, top: y, lines };
+    // The first line is bold, so its characters are wider.
+    const headWrapped = wrap(head, Math.floor(chars * 0.9));
+    const lines = [...headWrapped, ...wrap(`${extra.join('; ')}. ${s.reason}`, chars)];
+    const note = { method: s.method, top: y, lines, headLines: headWrapped.length };
     y += lines.length * LINE + 8;
     return note;
   });
@@ -155,7 +160,7 @@ export function drawConvergence(svg, layout) {
     add(g, 'line', { class: 'line', x1: LEFT, x2: LEFT + 22, y1: y - 4, y2: y - 4, 'stroke-dasharray': s.dash });
     add(g, 'path', { class: 'symbol', d: symbolPath(s.symbol, LEFT + 11, y - 4, 4) });
     note.lines.forEach((line, k) =>
-      add(g, 'text', { x: LEFT + 28, y: y + k * LINE, class: k === 0 ? 'note-head' : 'note-text' }, line),
+      add(g, 'text', { x: LEFT + NOTE_INDENT, y: y + k * LINE, class: k < note.headLines ? 'note-head' : 'note-text' }, line),
     );
   }
 }

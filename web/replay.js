@@ -134,6 +134,7 @@ export function replayLayout(frame, f, g, { width = 640 } = {}) {
   const top = TITLE_Y + 10 + status.length * LINE;
   const box = { left: LEFT, top, width: width - LEFT - RIGHT, height: PANEL_HEIGHT };
   const panel = panelLayout({ f, box, xDomain: frame.xDomain });
+  const offset = offsetTicks(frame, panel);
   const halley = frame.methods.find((m) => m.kind === 'model-g');
   let gAxis = null;
   if (halley) {
@@ -159,7 +160,21 @@ export function replayLayout(frame, f, g, { width = 640 } = {}) {
     panel,
     gAxis,
     fixedPoints,
+    offset,
   };
+}
+
+// Deep in, where x's ticks would need all their digits, they count from a
+// point of the method in focus instead: the axis is x - c. The ticks of
+// the panel are replaced; returns c, or null when the plain ticks serve.
+function offsetTicks(frame, panel) {
+  const [x0, x1] = panel.xDomain;
+  const focus = frame.methods[frame.focus];
+  const c = [focus.current?.x, focus.next?.x, (x0 + x1) / 2].find((v) => Number.isFinite(v) && v >= x0 && v <= x1);
+  if (!(x1 - x0 < 1e-5 * Math.max(1, Math.abs(c)))) return null;
+  const t = ticks(x0 - c, x1 - c, Math.max(2, Math.round(panel.box.width / 110)));
+  panel.xTicks = { step: t.step, values: t.values.map((o) => c + o), offsets: t.values };
+  return c;
 }
 
 // Draws a layout from replayLayout into the <svg>.
@@ -179,11 +194,28 @@ export function drawReplay(svg, layout) {
   layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * LINE }, line));
 
   const g = add(svg, 'g', { class: 'plot-panel main', 'data-panel': 'replay' });
-  drawPanel(g, panel, { rowsTop: box.top - 14, clipId: `${id}-clip` });
+  const offset = layout.offset;
+  drawPanel(g, panel, {
+    rowsTop: box.top - 14,
+    clipId: `${id}-clip`,
+    xLabel: offset === null ? 'x' : `x − (${offset})`,
+    xTickText:
+      offset === null
+        ? undefined
+        : (v, step) => {
+            const label = tickLabel(panel.xTicks.offsets[panel.xTicks.values.indexOf(v)], step);
+            return label === '0' || label.startsWith('-') ? label : `+${label}`;
+          },
+  });
   const clip = `url(#${id}-clip)`;
 
   if (gAxis) {
     const ga = add(svg, 'g', { class: 'g-axis', 'data-curve': 'g' });
+    // g's own zero, where Halley's steps end.
+    if (gAxis.yScale.contains(0)) {
+      const zero = px(gAxis.yScale.map(0));
+      add(ga, 'line', { class: 'g-zero', x1: box.left, x2: right, y1: zero, y2: zero });
+    }
     add(ga, 'path', { class: 'curve g', d: gAxis.path, 'clip-path': clip });
     for (const v of gAxis.ticks.values) {
       const at = px(gAxis.yScale.map(v));

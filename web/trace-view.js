@@ -168,7 +168,7 @@ export function createTraceView(document, widthOf) {
         }),
       );
       slider.max = String(lastStep(trace));
-      const sentences = explainPass(trace, report.accepted);
+      const sentences = explainPass(trace, report);
       why.textContent = sentences.length ? `Why the pass was not accepted: ${sentences.join(' ')}` : '';
       why.hidden = sentences.length === 0;
       drawConvergence(convergenceSvg, convergenceLayout(trace, { width: widthOf(convergenceSvg.parentElement) }));

@@ -196,6 +196,8 @@ export function methodSummary(m, role) {
     name: shortName(m.method),
     updates: m.iterates.length,
     evaluations: evaluationText(m),
+    // The program evaluates again only at a point it has not met before.
+    reuses: m.evaluations.some((e) => e.count < m.iterates.length),
     reason: stopReason(m),
     distances: d,
     orders: p,
@@ -227,36 +229,52 @@ function rootsInside(a, b) {
   return ROOTS.map((r, i) => (r > lo && r < hi ? i + 1 : 0)).filter((k) => k > 0);
 }
 
+// The methods a pass that was not accepted can blame: those whose result
+// lies at least the tolerance from the third result (the third method
+// when either does), and of these the ones that did not end at the stage's
+// own root; when all of them did, all of them.
+function blamed(trace, tolerance) {
+  const [newton, bisection, third] = trace.methods;
+  const apart = [newton, bisection].filter((m) => Math.abs(m.result - third.result) >= tolerance);
+  if (apart.length === 0) return [];
+  const candidates = [...apart, third];
+  const astray = candidates.filter((m) => rootAt(m.result) !== trace.stage);
+  return astray.length > 0 ? astray : candidates;
+}
+
 // Sentences from the traces that say why a pass was not accepted: an
 // interval without a sign change, a method that ran to another root or to
 // no root, an iteration limit, a value that is not a number, Halley's own
-// function, the polynomial procedures' own fixed points. Empty for an
-// accepted pass.
-export function explainPass(trace, accepted) {
-  if (accepted) return [];
+// function, the polynomial procedures' own fixed points. `report` is the
+// pass's report ({accepted, tolerance}); empty for an accepted pass.
+export function explainPass(trace, report) {
+  if (report.accepted) return [];
   const sentences = [];
   const own = trace.stage;
-  const [newton, bisection, third] = trace.methods;
+  const [, bisection] = trace.methods;
+  const blame = blamed(trace, report.tolerance);
 
-  // Bisection: the signs of f at the two ends as passed.
-  const [a, b] = bisection.start;
-  const [fa, fb] = [bisection.fx[0], bisection.fx[1]];
-  if (fa !== 0 && fb !== 0 && Math.sign(fa) === Math.sign(fb)) {
-    const inside = rootsInside(a, b);
-    const signs = `f has the same sign at both ends of the interval ${valueLabel(a)} .. ${valueLabel(b)} (${valueLabel(fa, 3)} and ${valueLabel(fb, 3)})`;
-    const end = `ends at ${valueLabel(bisection.result)}, at an end of the interval.`;
-    sentences.push(
-      inside.length >= 2
-        ? `${signs}: it holds ${inside.length} roots of f (${inside.join(' and ')}), whose sign changes cancel, so bisection finds no sign change and ${end}`
-        : `${signs}, so the interval holds no sign change: bisection ${end}`,
-    );
-  }
-
-  for (const m of [newton, bisection, third]) {
+  for (const m of blame) {
     const name = longName(m.method);
     const x = m.result;
+    const at = rootAt(x);
+    if (m === bisection) {
+      // The signs of f at the two ends as passed.
+      const [a, b] = bisection.start;
+      const [fa, fb] = [bisection.fx[0], bisection.fx[1]];
+      if (fa !== 0 && fb !== 0 && Math.sign(fa) === Math.sign(fb)) {
+        const inside = rootsInside(a, b);
+        const signs = `f has the same sign at both ends of the interval ${valueLabel(a)} .. ${valueLabel(b)} (${valueLabel(fa, 3)} and ${valueLabel(fb, 3)})`;
+        const end = `ends at ${valueLabel(x)}, at an end of the interval.`;
+        sentences.push(
+          inside.length >= 2
+            ? `${signs}: it holds ${inside.length} roots of f (${inside.join(' and ')}), whose sign changes cancel, so bisection finds no sign change and ${end}`
+            : `${signs}, so the interval holds no sign change: bisection ${end}`,
+        );
+        continue;
+      }
+    }
     if (m.method === 'halley') {
-      const at = rootAt(x);
       const where = !Number.isFinite(x)
         ? `its result is ${valueLabel(x)}`
         : at === 4 || at === 5
@@ -267,33 +285,27 @@ export function explainPass(trace, accepted) {
           `g's only roots are ±${valueLabel(G_ROOTS[1])}: ${where}.`,
       );
     } else if (m.method === 'poly4' || m.method === 'poly5') {
-      const near = SEXTIC_ROOTS.filter((r) => Number.isFinite(x) && Math.abs(x - r) < 1e-3);
+      const near = SEXTIC_ROOTS.some((r) => Number.isFinite(x) && Math.abs(x - r) < 1e-3);
       const base = `${name} iterates a rearrangement of the sextic factor of f, with its coefficients in full double precision, so it settles at fixed points of its own iteration (roots of the sextic such as ${valueLabel(SEXTIC_ROOTS[3], 8)} and ${valueLabel(SEXTIC_ROOTS[4], 8)}), which lie apart from f's roots ${valueLabel(ROOTS[5])} and ${valueLabel(ROOTS[6])}`;
       if (!Number.isFinite(x)) sentences.push(`${base}; here its value became ${valueLabel(x)}.`);
-      else sentences.push(`${base}; it stopped at ${valueLabel(x)}${near.length ? ', by that pair' : ''}.`);
+      else sentences.push(`${base}; it stopped at ${valueLabel(x)}${near ? ', by that pair' : ''}.`);
     } else if (m.method === 'poly1') {
       sentences.push(
         `${name} evaluates its rearrangement of the sextic factor once: it moves the guess ${valueLabel(m.start[0])} to ${valueLabel(x)}, and lands near a root only when the guess is already close to a root of the sextic.`,
       );
-    }
-    if (m.method === 'halley' || m.method.startsWith('poly')) continue;
-    if (m === bisection && sentences.length > 0 && Math.sign(fa) === Math.sign(fb)) continue;
-
-    const at = rootAt(x);
-    const limit = m.stoppedBy.includes('limit');
-    if (!Number.isFinite(x)) {
+    } else if (!Number.isFinite(x)) {
       const bad = firstNotFinite(m);
-      sentences.push(
-        `${name} ended with ${valueLabel(x)}${bad ? ` (from step ${bad.step})` : ''}.`,
-      );
+      sentences.push(`${name} ended with ${valueLabel(x)}${bad ? ` (from step ${bad.step})` : ''}.`);
     } else if (at !== null && at !== own) {
       sentences.push(`${name} ran to ${rootName(at)}, not to this stage's root ${own}.`);
     } else if (at === null) {
       sentences.push(
         `${name} ended at ${valueLabel(x)}, which is no root of f: ${stopReason(m).replace(/^It stopped because /, 'it stopped because ')}`,
       );
-    } else if (limit && m !== bisection) {
-      sentences.push(`${name} stopped at its iteration limit (${m.limit}) after ${m.iterates.length.toLocaleString('en')} updates.`);
+    } else if (m.stoppedBy.includes('limit')) {
+      sentences.push(`${name} stopped at its iteration limit (${m.limit}) after ${m.iterates.length.toLocaleString('en')} updates, at ${valueLabel(x)}.`);
+    } else {
+      sentences.push(`${name} ended at ${valueLabel(x)}, next to this stage's root ${own}.`);
     }
   }
   return sentences;

@@ -33,7 +33,8 @@ const SESSION = [
   ['2.5 3.1415', '2.5'],
   ['3.1415 4.0', '3.1416'],
 ];
-const INPUT = SESSION.flat().map((line) => line + '\r\n').join('');
+// The last line answers "Press Enter to Continue."
+const INPUT = [...SESSION.flat(), ''].map((line) => line + '\r\n').join('');
 
 let server;
 let chromium;
@@ -57,6 +58,7 @@ after(async () => {
 // shows the trace of the last of them.
 async function playPasses(page, from, to) {
   const lines = SESSION.slice(from, to).flat();
+  if (to === SESSION.length) lines.push('');
   await page.evaluate((text) => window.valkaron.terminal.input(text), lines.join('\r') + '\r');
   if (to < SESSION.length) await waitForText(page, RANGE_PROMPT, to + 1, 60000);
 }
@@ -78,7 +80,9 @@ function shown(page) {
       why: why.hidden ? null : why.textContent,
       series: [...document.querySelectorAll('#convergence [data-role]')].map((g) => g.getAttribute('data-method')),
       convergenceTitle: document.querySelector('#convergence text.title')?.textContent,
-      notes: [...document.querySelectorAll('#convergence [data-note]')].map((g) => g.textContent),
+      notes: [...document.querySelectorAll('#convergence [data-note]')].map((g) =>
+        [...g.querySelectorAll('text')].map((t) => t.textContent).join(' '),
+      ),
       step: Number(document.getElementById('replay-step').value),
       last: Number(document.getElementById('replay-step').max),
       replayK: [...document.querySelectorAll('#replay [data-k]')].map((g) => [g.getAttribute('data-method'), Number(g.getAttribute('data-k'))]),
@@ -122,6 +126,7 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   assert.equal(s.why, null, 'an accepted pass needs no explanation');
   assert.match(s.notes[0], /^Newton: 1,002 updates;/);
   assert.match(s.notes[0], /it reached its iteration limit \(1000\)/);
+  assert.match(s.notes[0], /an iterate met again reuses its values/);
   assert.match(s.caption, /^Iterates of Newton, root 1, pass 1: rows 1–50 of 1,003$/);
   assert.equal(s.rows, 50, 'a long table shows a window of rows');
   assert.equal(s.current, '0');
@@ -155,7 +160,7 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
     ['poly1', 1],
   ]);
   assert.equal(s.current, '3');
-  assert.match(s.status, /^Step 3 of \d+: Newton at -1\.6\d+ -> -1\.6\d+; Bisection bracket /);
+  assert.match(s.status, /^Step 3 of [\d,]+: Newton at -1\.6\d+ -> -1\.6\d+; Bisection bracket /);
   await page.keyboard.press('ArrowLeft');
   assert.equal((await shown(page)).step, 2);
   await page.keyboard.press('End');
@@ -167,7 +172,9 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   await page.keyboard.press('ArrowRight');
   assert.equal((await shown(page)).step, 1, 'the slider keeps its own keys');
   await page.keyboard.press('ArrowLeft');
+  for (let i = 0; i < 3; i++) await page.click('[data-replay="forward"]');
   await screenshots(page, 'trace-short');
+  await page.keyboard.press('Home');
 
   // The method in focus: the table shows its iterates.
   await page.select('#trace-focus', '1');
@@ -177,6 +184,7 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
 
   // Play with reduced motion steps without drawing the lines in.
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  assert.equal((await shown(page)).step, 0);
   await page.click('[data-replay="play"]');
   await page.waitForFunction(() => Number(document.getElementById('replay-step').value) >= 2, { timeout: 10000 });
   const playing = await page.evaluate(() => ({
@@ -196,10 +204,14 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   assert.equal(s.gCurve, 1);
   assert.match(s.why, /Halley's method finds a root of its own function g\(x\) = 5e\^\(-x²\) - 1/);
   assert.match(s.why, /root 5 \(1\.268636241\) of f, not this stage's root 4/);
-  assert.match(s.notes[2], /^Halley: \d{3} updates; evaluations g \d{3}, g' \d{3}, g'' \d{3}/);
+  assert.match(s.notes[2], /^Halley: (\d{3}) updates; evaluations made: g \1, g' \1, g'' \1 /);
   await page.select('#trace-focus', '2');
   await page.click('[data-replay="forward"]');
   await screenshots(page, 'trace-long');
+  // Deep in at the end: the x ticks count from the last iterate.
+  await page.click('[data-replay="last"]');
+  assert.match(await page.$eval('#replay', (svg) => svg.textContent), /x − \(1\.268636241\d+\)/);
+  await screenshots(page, 'trace-long-end');
   await page.select('#trace-focus', '0');
 
   // The rest of the run.

@@ -97,6 +97,25 @@ test('the view closes in on the iterates, down to a few hundred doubles', () => 
   assert.ok(hi - lo >= 1.5 * 2 ** -44 && lo < 1.5 && hi > 1.5);
 });
 
+test('deep in, the x ticks count from the point in focus', () => {
+  const [a, b] = [-2.9999999839531983, -2.999999983953199];
+  const newton = methodTrace('newton', [-3], [-2.99, a, b, a, b], { stoppedBy: ['limit'] });
+  const trace = passTrace(1, 1, [newton, bisectionTrace(-3.5, -2.5), methodTrace('householder', [-3], [a, b, a, b])]);
+  const frame = replayFrame(trace, 4);
+  const layout = replayLayout(frame, standInF, haloG, { width: 640 });
+  assert.equal(layout.offset, a, "Newton stands at a after four updates");
+  const svg = svgOf();
+  drawReplay(svg, layout);
+  const xTicks = findAll(svg, (n) => n.getAttribute('class') === 'ticks x')[0];
+  const labels = findAll(xTicks, (n) => n.localName === 'text').map((n) => n.textContent);
+  assert.ok(labels.length >= 2 && labels.includes('0'), labels.join(' '));
+  for (const label of labels) assert.match(label, /^(0|[+-]\d(\.\d)?e-1[34])$/);
+  const axis = findAll(svg, (n) => n.textContent === `x − (${a})`);
+  assert.equal(axis.length, 1);
+  // Far from it, plain ticks.
+  assert.equal(replayLayout(replayFrame(trace, 0), standInF, haloG).offset, null);
+});
+
 test('the secant line passes through the last two points and meets the axis at the next iterate', () => {
   const f = (x) => x * x - 2;
   // x0 = 1, x1 = 2: the secant iterates of x² - 2.
@@ -130,7 +149,14 @@ test('#convergence: one series per method, log distances, zeros marked, long tra
   });
   const [a, b] = [1.2686362411795197, 1.2686362411795199];
   const flip = [1.3, 1.27, a, b, a, b, a, b];
-  const newton = methodTrace('newton', [1.5], flip, { stoppedBy: ['limit'] });
+  // The program evaluates only at points it has not met before.
+  const newton = methodTrace('newton', [1.5], flip, {
+    stoppedBy: ['limit'],
+    evaluations: [
+      { name: 'f', count: 5 },
+      { name: "f'", count: 4 },
+    ],
+  });
   const trace = passTrace(4, 3, [newton, bisectionTrace(1, 1.5, { maxits: 60 }), halley]);
   const layout = convergenceLayout(trace, { width: 640 });
   const svg = svgOf();
@@ -154,11 +180,12 @@ test('#convergence: one series per method, log distances, zeros marked, long tra
       .map((t) => t.textContent)
       .join(' '),
   );
-  assert.match(notes[2], /^Halley: 100,002 updates; evaluations g 100,002, g' 100,002, g'' 100,002/);
+  assert.match(notes[2], /^Halley: 100,002 updates; evaluations made: g 100,002, g' 100,002, g'' 100,002 observed/);
   assert.match(notes[2], /it reached its iteration limit \(100000\)/);
   // Creeping in by 1/n converges more slowly than any power: order 1.
   assert.match(notes[2], /observed order p 1\.00 \(median over 100,000 steps; last /);
   assert.match(notes[0], /2 iterates equal to the last \(distance 0, marked below the plot\)/);
+  assert.match(notes[0], /^Newton: 8 updates; evaluations made: f 5, f' 4 .*an iterate met again reuses its values/);
   assert.match(svg.getAttribute('aria-label'), /Root 4, pass 3/);
 });
 
