@@ -21,7 +21,8 @@ const TIMEOUT = { timeout: 180000 };
 // A session with two passes that are not accepted: stage 2 from the guess
 // -1.8 (the first polynomial procedure moves it only a little) and stage 4
 // from the far guess 27 (Halley's method takes hundreds of updates, on its
-// own function). Stage 1 makes 1,002 Newton updates.
+// own function). Stage 1 makes 1,002 Newton updates, the fifth polynomial
+// procedure in stage 6 some 19,000.
 const SESSION = [
   ['-3.5 -2.5', '-3.0'],
   ['-2 -1.6135', '-1.8'],
@@ -30,7 +31,7 @@ const SESSION = [
   ['-1.5 -1.0', '27'],
   ['-1.5 -1.0', '-1.25'],
   ['1.0 1.5', '1.25'],
-  ['2.5 3.1415', '2.5'],
+  ['2.5 3.1415', '3.2'],
   ['3.1415 4.0', '3.1416'],
 ];
 // The last line answers "Press Enter to Continue."
@@ -214,8 +215,28 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   await screenshots(page, 'trace-long-end');
   await page.select('#trace-focus', '0');
 
+  // Stage 6 from 3.2: the fifth polynomial procedure creeps down for some
+  // 19,000 updates; the plot draws a few points a pixel, the table a window.
+  await playPasses(page, 5, 8);
+  await waitForReplay(page, 6, 1);
+  await page.select('#trace-focus', '2');
+  s = await shown(page);
+  assert.deepEqual(s.series, ['newton', 'bisection', 'poly5']);
+  const poly5 = await page.$eval('#convergence [data-method="poly5"]', (g) => ({
+    drawn: Number(g.getAttribute('data-drawn')),
+    width: document.querySelector('#convergence rect.panel').width.baseVal.value,
+  }));
+  const updates = Number(s.notes[2].match(/^Fifth polynomial: ([\d,]+) updates/)[1].replaceAll(',', ''));
+  assert.ok(updates > 15000, `${updates} updates`);
+  assert.ok(poly5.drawn <= 4 * Math.ceil(poly5.width), `${poly5.drawn} points drawn for ${updates}`);
+  assert.equal(s.rows, 50);
+  assert.match(s.caption, new RegExp(`rows 1–50 of ${(updates + 1).toLocaleString('en')}$`));
+  await page.click('[data-replay="last"]');
+  await screenshots(page, 'trace-poly5');
+  await page.select('#trace-focus', '0');
+
   // The rest of the run.
-  await playPasses(page, 5, SESSION.length);
+  await playPasses(page, 8, SESSION.length);
   assert.equal(await exitStatus(page, 60000), 0);
   await waitForReplay(page, 7, 1);
   s = await shown(page);
