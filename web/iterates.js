@@ -22,9 +22,13 @@ export function fullNumber(v) {
 export function iterateTable(m) {
   const rows = traceRows(m);
   const d = distances(m);
-  const distance = new Map(d.points.map((p) => [p.step, p.e]));
-  for (const step of d.zeros) distance.set(step, 0);
-  const order = new Map(orders(d.points).map((o) => [o.step, o.p]));
+  // By step: the distance from the last iterate and the observed order
+  // (NaN where there is none).
+  const distance = new Float64Array(m.iterates.length + 1).fill(NaN);
+  for (const p of d.points) distance[p.step] = p.e;
+  for (const step of d.zeros) distance[step] = 0;
+  const order = new Float64Array(m.iterates.length + 1).fill(NaN);
+  for (const o of orders(d.points)) order[o.step] = o.p;
   const halley = m.g !== null && m.g !== undefined;
   const bracket = m.low !== null && m.low !== undefined;
   const columns = ['step', 'x', 'f(x)'];
@@ -37,8 +41,9 @@ export function iterateTable(m) {
     const out = [String(r.step), fullNumber(r.x), fullNumber(r.fx)];
     if (halley) out.push(fullNumber(r.g));
     if (bracket) out.push(r.step === 0 ? '' : `${fullNumber(r.low)} .. ${fullNumber(r.high)}`);
-    const rowDistance = r.step === 0 && m.start.length > 1 ? undefined : distance.get(r.step);
-    out.push(fullNumber(r.change), fullNumber(rowDistance), order.has(r.step) ? order.get(r.step).toFixed(3) : '');
+    const e = distance[r.step];
+    const p = order[r.step];
+    out.push(fullNumber(r.change), Number.isNaN(e) ? '' : fullNumber(e), Number.isNaN(p) ? '' : p.toFixed(3));
     return out;
   };
   return { method: m.method, name: shortName(m.method), columns, count: rows.length, cells, firstRowOfStep, stepOfRow: (i) => rows[i].step };

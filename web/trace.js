@@ -125,7 +125,9 @@ export function distances(m) {
 export function orders(points) {
   const found = [];
   for (let i = 2; i < points.length; i++) {
-    const [a, b, c] = [points[i - 2], points[i - 1], points[i]];
+    const a = points[i - 2];
+    const b = points[i - 1];
+    const c = points[i];
     if (b.step !== a.step + 1 || c.step !== b.step + 1) continue;
     const below = Math.log(b.e / a.e);
     if (below === 0) continue;
