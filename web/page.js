@@ -8,6 +8,7 @@
 import { runProgram } from './program.js';
 import { createConsole } from './terminal.js';
 import { createPictures } from './pictures.js';
+import { traceCsv } from './trace.js';
 
 // The program's c:\temp\coords.dat in the file store.
 export const COORDS_FILE = 'c:\\temp\\coords.dat';
@@ -17,6 +18,7 @@ const elements = {
   ending: document.getElementById('ending'),
   status: document.getElementById('status'),
   download: document.getElementById('download'),
+  downloadTrace: document.getElementById('download-trace'),
   playAgain: document.getElementById('play-again'),
   loading: document.getElementById('loading'),
 };
@@ -27,6 +29,8 @@ const pictures = createPictures(document);
 const state = {
   terminal: programConsole.terminal,
   files,
+  // The traces of the run's passes, in order.
+  traces: [],
   runs: 0,
   running: false,
   exitStatus: null,
@@ -44,20 +48,23 @@ programConsole.onWait(() => {
   }
 });
 
+// A download link for `content`, or none when there is nothing to offer.
+function offer(link, content, type) {
+  if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+  if (content !== undefined) {
+    link.href = URL.createObjectURL(new Blob([content], { type }));
+    link.hidden = false;
+  } else {
+    link.removeAttribute('href');
+    link.hidden = true;
+  }
+}
+
 function showEnding(status) {
   const names = { 0: 'The run is complete', 4: 'The run ended with a failure report' };
   elements.status.textContent = `${names[status] ?? 'The run ended'} (exit status ${status}).`;
-  const coords = files.get(COORDS_FILE);
-  if (elements.download.href.startsWith('blob:')) URL.revokeObjectURL(elements.download.href);
-  if (coords !== undefined) {
-    elements.download.href = URL.createObjectURL(
-      new Blob([coords], { type: 'application/octet-stream' }),
-    );
-    elements.download.hidden = false;
-  } else {
-    elements.download.removeAttribute('href');
-    elements.download.hidden = true;
-  }
+  offer(elements.download, files.get(COORDS_FILE), 'application/octet-stream');
+  offer(elements.downloadTrace, state.traces.length > 0 ? traceCsv(state.traces) : undefined, 'text/csv');
   elements.ending.hidden = false;
   elements.playAgain.focus();
 }
@@ -66,6 +73,7 @@ async function play() {
   elements.ending.hidden = true;
   state.running = true;
   state.exitStatus = null;
+  state.traces = [];
   state.runs += 1;
   programConsole.start();
   pictures.reset();
@@ -75,6 +83,10 @@ async function play() {
       write: programConsole.write,
       readLine: programConsole.readLine,
       files,
+      onTrace: (trace) => {
+        state.traces.push(trace);
+        pictures.onTrace(trace);
+      },
       onPass: pictures.onPass,
       onCoordinates: pictures.onCoordinates,
     });

@@ -116,8 +116,9 @@ export function assignRows(marks, xScale, charWidth = 6.5) {
 
 // Draws a panel laid out by panelLayout into the SVG group `g`. Marks are
 // labelled in rows above the box; `rowsTop` is the top of the first row;
-// `clipId` names the clip path that keeps the curve inside the box.
-export function drawPanel(g, panel, { rowsTop, clipId, xLabel = 'x', yLabel = 'f(x)' }) {
+// `clipId` names the clip path that keeps the curve inside the box;
+// `xTickText` writes the labels of the x ticks.
+export function drawPanel(g, panel, { rowsTop, clipId, xLabel = 'x', yLabel = 'f(x)', xTickText = tickLabel }) {
   const { box, xScale, yScale } = panel;
   const right = box.left + box.width;
   const bottom = box.top + box.height;
@@ -143,7 +144,7 @@ export function drawPanel(g, panel, { rowsTop, clipId, xLabel = 'x', yLabel = 'f
     const at = xScale.map(v);
     const anchor = at > right - 16 ? 'end' : at < box.left + 16 ? 'start' : 'middle';
     add(xTicks, 'line', { class: 'grid', x1: px(at), x2: px(at), y1: box.top, y2: bottom });
-    add(xTicks, 'text', { x: px(at), y: bottom + 14, 'text-anchor': anchor }, tickLabel(v, panel.xTicks.step));
+    add(xTicks, 'text', { x: px(at), y: bottom + 14, 'text-anchor': anchor }, xTickText(v, panel.xTicks.step));
   }
   const yTicks = add(g, 'g', { class: 'ticks y' });
   for (const v of panel.yTicks.values) {
@@ -198,8 +199,7 @@ function arrowPath(x, y, direction) {
 }
 
 // Marks have shapes as well as colours, so they differ without colour.
-function symbolPath(symbol, x, y) {
-  const r = 4.5;
+export function symbolPath(symbol, x, y, r = 4.5) {
   switch (symbol) {
     case 'square':
       return `M${px(x - r)} ${px(y - r)}h${2 * r}v${2 * r}h${-2 * r}Z`;

@@ -7,6 +7,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
 import { clear } from './svg.js';
+import { createTraceView } from './trace-view.js';
 
 // Pictures are laid out at the width they are shown at, within limits, so
 // that their text keeps its size.
@@ -30,6 +31,7 @@ export function createPictures(document) {
   const map = get('map');
   const input = get('open-coords');
   const message = get('coords-message');
+  const traceView = createTraceView(document, widthOf);
 
   // A figure shows either its picture or its placeholder.
   const show = (svg, shown) => {
@@ -90,13 +92,20 @@ export function createPictures(document) {
         show(svg, false);
       }
       say('');
+      traceView.reset();
       column.scrollTop = 0;
     },
 
-    // After each pass: its stage plot.
-    onPass(report, f) {
+    // Every iterate of a pass, before its report.
+    onTrace(trace) {
+      traceView.onTrace(trace);
+    },
+
+    // After each pass: its stage plot, and under it the replay of the pass.
+    onPass(report, f, g) {
       show(stage, true);
       drawPlot(stage, stagePlotLayout(report, f, { width: widthOf(stage.parentElement) }));
+      traceView.onPass(report, f, g);
     },
 
     // After the coordinates section: f with the seven roots, and the map.

@@ -16,6 +16,9 @@
 //                           function, to sample
 //   onCoordinates(sets, f)  optional: after the coordinates section, the
 //                           seven coordinate sets, and f
+//   onTrace(trace, f, g)    optional: after the three methods of each pass
+//                           have run (before onPass of that pass), every
+//                           iterate of each; g is Halley's own function
 // The reports arrive while the program runs; a fault in a handler is
 // logged and does not stop the program.
 import createValkaron from './valkaron.js';
@@ -44,6 +47,7 @@ export async function runProgram(host) {
       host: { ...host, exit: resolve },
       onValkaronPass: (report) => hand(host.onPass, report),
       onValkaronCoordinates: (sets) => hand(host.onCoordinates, sets),
+      onValkaronTrace: (trace) => hand(host.onTrace, trace),
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(module, imports).then(
           (instance) => receive(instance, module),
@@ -57,9 +61,11 @@ export async function runProgram(host) {
     };
     // f at x as the program computes it, exported by the module.
     const f = (x) => program._valkaron_lexf(x);
+    // Halley's g(x) = 5e^(-x^2) - 1 as the program computes it.
+    const g = (x) => program._valkaron_halley_g(x);
     const hand = (handler, what) => {
       try {
-        handler?.(what, f);
+        handler?.(what, f, g);
       } catch (error) {
         console.error('the pictures failed:', error);
       }

@@ -26,9 +26,10 @@ export function scriptLines(name) {
 
 // Runs the Linux build with `input` as its standard input (a pipe) in a
 // fresh temporary folder. With errorText the current folder holds the
-// project's MSGRT.EER, so a failure report takes its long form.
-// Resolves to {output, coords (null when there is no file), status}.
-export function linuxRun(input, { errorText = false } = {}) {
+// project's MSGRT.EER, so a failure report takes its long form. With trace
+// it runs with --trace and returns the trace file's bytes too.
+// Resolves to {output, coords (null when there is no file), trace, status}.
+export function linuxRun(input, { errorText = false, trace = false } = {}) {
   if (!existsSync(NATIVE_EXE)) {
     throw new Error(
       `${NATIVE_EXE} is missing: build the console program first ` +
@@ -37,7 +38,8 @@ export function linuxRun(input, { errorText = false } = {}) {
   }
   const temp = mkdtempSync(join(tmpdir(), 'valkaron-reference-'));
   try {
-    const run = spawnSync(NATIVE_EXE, [], {
+    const tracePath = join(temp, 'trace.csv');
+    const run = spawnSync(NATIVE_EXE, trace ? ['--trace', tracePath] : [], {
       input: Buffer.from(input, 'latin1'),
       cwd: errorText ? dirname(NATIVE_EXE) : temp,
       env: { PATH: '/usr/bin:/bin', TMPDIR: temp },
@@ -48,6 +50,7 @@ export function linuxRun(input, { errorText = false } = {}) {
     return {
       output: run.stdout.toString('latin1'),
       coords: existsSync(coordsPath) ? readFileSync(coordsPath) : null,
+      trace: trace && existsSync(tracePath) ? readFileSync(tracePath) : null,
       status: run.status,
     };
   } finally {

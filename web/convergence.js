@@ -1,0 +1,166 @@
+// The convergence plot of a pass (#convergence): for each of its three
+// methods the distance of every iterate from the method's last iterate on
+// a log scale against the step, distances of 0 marked on a strip beneath
+// (they have no logarithm), and under the plot what each method did: its
+// updates, its evaluations, its observed order of convergence and why it
+// stopped. Worked out as plain data (convergenceLayout), then drawn
+// (drawConvergence). Long traces are thinned for drawing only.
+import { symbolPath } from './panel.js';
+import { wrap } from './plot.js';
+import { finiteExtent, linearScale, tickLabel, ticks } from './scale.js';
+import { add, clear, px } from './svg.js';
+import { decimate, traceSummary, ROLES } from './trace.js';
+
+const LEFT = 66;
+const RIGHT = 18;
+const TITLE_Y = 18;
+const PLOT_TOP = 34;
+const PLOT_HEIGHT = 190;
+const ZERO_STRIP = 16;
+const BELOW = 34;
+const LINE = 15;
+const CHAR_WIDTH = 6.2;
+const SYMBOLS_PER_SERIES = 10;
+const NOTE_INDENT = 28;
+
+// The observed orders of a method, as text: their median, which the
+// first steps far from the end and the last ones at the spacing of doubles
+// do not sway, and the last few.
+function ordersText(orders) {
+  if (orders.length === 0) return 'no observed order (it needs three successive distances that differ)';
+  const sorted = orders.map((o) => o.p).sort((a, b) => a - b);
+  const median = sorted[Math.floor((sorted.length - 1) / 2)];
+  const last = orders.slice(-3).map((o) => o.p.toFixed(2));
+  const over = orders.length === 1 ? 'at 1 step' : `median over ${orders.length.toLocaleString('en')} steps`;
+  return `observed order p ${median.toFixed(2)} (${over}; last ${last.join(', ')})`;
+}
+
+// Everything #convergence shows for `trace`, `width` pixels wide.
+export function convergenceLayout(trace, { width = 640 } = {}) {
+  const summaries = traceSummary(trace);
+  const box = { left: LEFT, top: PLOT_TOP, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
+  const lastStep = Math.max(1, ...summaries.map((s) => s.updates));
+  const xScale = linearScale([0, lastStep], [box.left, box.left + box.width]);
+  const logs = summaries.flatMap((s) => s.distances.points.map((p) => Math.log10(p.e)));
+  const extent = finiteExtent(logs) ?? [-16, 0];
+  const y0 = Math.floor(extent[0]);
+  const y1 = Math.max(Math.ceil(extent[1]), y0 + 1);
+  const yScale = linearScale([y0, y1], [box.top + box.height, box.top]);
+  const yTicks = ticks(y0, y1, Math.max(2, Math.round(box.height / 30)));
+  const xTicks = ticks(0, lastStep, Math.max(2, Math.round(box.width / 90)));
+  const zeroY = box.top + box.height + ZERO_STRIP / 2 + 2;
+  const columns = Math.ceil(box.width);
+
+  const series = summaries.map((s, i) => {
+    const pts = s.distances.points;
+    const at = (k) => xScale.map(pts[k].step) - box.left;
+    const kept = decimate(pts.length, at, (k) => -Math.log10(pts[k].e), columns);
+    const coords = kept.map((k) => ({ step: pts[k].step, x: xScale.map(pts[k].step), y: yScale.map(Math.log10(pts[k].e)) }));
+    const every = Math.max(1, Math.ceil(coords.length / SYMBOLS_PER_SERIES));
+    const symbols = coords.filter((_, k) => k % every === 0 || k === coords.length - 1);
+    // Zeros: one mark a pixel column.
+    const zeroColumns = [...new Set(s.distances.zeros.map((step) => Math.round(xScale.map(step))))];
+    return {
+      ...s,
+      symbol: ROLES[i].symbol,
+      dash: ROLES[i].dash,
+      path: coords.map((c, k) => `${k === 0 ? 'M' : 'L'}${px(c.x)} ${px(c.y)}`).join(''),
+      drawn: coords.length,
+      symbols,
+      zeroMarks: zeroColumns.map((x) => ({ x, y: zeroY })),
+    };
+  });
+
+  // The notes start right of a sample of the line and the symbol.
+  const chars = Math.floor((width - LEFT - RIGHT - NOTE_INDENT) / CHAR_WIDTH);
+  let y = box.top + box.height + ZERO_STRIP + BELOW;
+  const notes = series.map((s) => {
+    const head = `${s.name}: ${s.updates.toLocaleString('en')} update${s.updates === 1 ? '' : 's'}; evaluations made: ${s.evaluations || 'none'}`;
+    const zeros = s.distances.zeros.length;
+    const extra = [
+      ordersText(s.orders),
+      s.reuses ? 'an iterate met again reuses its values, so it needs no new evaluations' : null,
+      s.distances.reference === null ? 'no distances: its last iterate is not a finite number' : null,
+      zeros > 0 ? `${zeros.toLocaleString('en')} iterate${zeros === 1 ? '' : 's'} equal to the last (distance 0, marked below the plot)` : null,
+    ].filter(Boolean);
+    // The first line is bold, so its characters are wider.
+    const headWrapped = wrap(head, Math.floor(chars * 0.9));
+    const lines = [...headWrapped, ...wrap(`${extra.join('; ')}. ${s.reason}`, chars)];
+    const note = { method: s.method, top: y, lines, headLines: headWrapped.length };
+    y += lines.length * LINE + 8;
+    return note;
+  });
+
+  const title = `Root ${trace.stage}, pass ${trace.pass}: how fast each method closed in`;
+  return {
+    width,
+    height: y,
+    title,
+    description: `${title}. Distance of each iterate from the method's last iterate, on a log scale, against the step. ${notes.map((n) => n.lines.join(' ')).join(' ')}`,
+    box,
+    xScale,
+    yScale,
+    xTicks: { ...xTicks, values: xTicks.values.filter(Number.isInteger) },
+    yTicks: { ...yTicks, values: yTicks.values.filter(Number.isInteger) },
+    zeroY,
+    series,
+    notes,
+  };
+}
+
+// Draws a layout from convergenceLayout into the <svg>.
+export function drawConvergence(svg, layout) {
+  clear(svg);
+  const { box, xScale, yScale } = layout;
+  const right = box.left + box.width;
+  const bottom = box.top + box.height;
+  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', layout.description);
+  add(svg, 'title', {}, layout.title);
+  add(svg, 'text', { class: 'title', x: LEFT, y: TITLE_Y }, layout.title);
+
+  const clipId = `${svg.getAttribute('id') || 'convergence'}-clip`;
+  add(add(add(svg, 'defs'), 'clipPath', { id: clipId }), 'rect', {
+    x: box.left - 6,
+    y: box.top - 6,
+    width: box.width + 12,
+    height: box.height + ZERO_STRIP + 12,
+  });
+  add(svg, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: box.height });
+  const xt = add(svg, 'g', { class: 'ticks x' });
+  for (const v of layout.xTicks.values) {
+    const at = px(xScale.map(v));
+    add(xt, 'line', { class: 'grid', x1: at, x2: at, y1: box.top, y2: bottom });
+    add(xt, 'text', { x: at, y: bottom + ZERO_STRIP + 14, 'text-anchor': 'middle' }, tickLabel(v, layout.xTicks.step));
+  }
+  const yt = add(svg, 'g', { class: 'ticks y' });
+  for (const v of layout.yTicks.values) {
+    const at = px(yScale.map(v));
+    add(yt, 'line', { class: 'grid', x1: box.left, x2: right, y1: at, y2: at });
+    add(yt, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, v === 0 ? '1' : `1e${v}`);
+  }
+  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: bottom + ZERO_STRIP / 2 + 6, 'text-anchor': 'end' }, '0');
+  add(svg, 'line', { class: 'zero-strip', x1: box.left, x2: right, y1: layout.zeroY, y2: layout.zeroY });
+  add(svg, 'text', { class: 'axis-label', x: right, y: bottom + ZERO_STRIP + 28, 'text-anchor': 'end' }, 'step');
+  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: box.top - 6, 'text-anchor': 'start' }, '|x − last iterate|');
+
+  for (const s of layout.series) {
+    const g = add(svg, 'g', { class: `series ${s.role}`, 'data-method': s.method, 'data-role': s.role, 'data-drawn': s.drawn });
+    add(g, 'title', {}, `${s.name}: ${s.distances.points.length} distances, ${s.distances.zeros.length} of 0`);
+    add(g, 'path', { class: 'line', d: s.path, 'stroke-dasharray': s.dash, 'clip-path': `url(#${clipId})` });
+    for (const p of s.symbols) add(g, 'path', { class: 'symbol', d: symbolPath(s.symbol, p.x, p.y, 4) });
+    for (const z of s.zeroMarks) add(g, 'path', { class: 'symbol zero', d: symbolPath(s.symbol, z.x, z.y, 3) });
+  }
+
+  for (const [i, note] of layout.notes.entries()) {
+    const s = layout.series[i];
+    const g = add(svg, 'g', { class: `note ${s.role}`, 'data-note': s.method });
+    const y = note.top;
+    add(g, 'line', { class: 'line', x1: LEFT, x2: LEFT + 22, y1: y - 4, y2: y - 4, 'stroke-dasharray': s.dash });
+    add(g, 'path', { class: 'symbol', d: symbolPath(s.symbol, LEFT + 11, y - 4, 4) });
+    note.lines.forEach((line, k) =>
+      add(g, 'text', { x: LEFT + NOTE_INDENT, y: y + k * LINE, class: k < note.headLines ? 'note-head' : 'note-text' }, line),
+    );
+  }
+}
