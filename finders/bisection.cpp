@@ -17,7 +17,13 @@
 
 namespace valkaron {
 
-double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
+namespace {
+
+// The loop, with or without reports to the iterate watcher: a midpoint
+// whose value is known costs a few nanoseconds, and the unwatched loop
+// spends none of them on the watcher.
+template <bool WATCHED>
+double bisect(std::int32_t MAXITS, double X0, double X1) {
   constexpr double WIDTH = finder_constants::BISECTION_WIDTH;
 
   std::int32_t COUNTER = 1;
@@ -45,21 +51,31 @@ double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
       XN[0] = XN[2];
       fleft = fmid;
     }
-    watch::iterate(XN[2]);
-    watch::bracket(XN[0], XN[1]);
+    if constexpr (WATCHED) {
+      watch::iterate(XN[2]);
+      watch::bracket(XN[0], XN[1]);
+    }
     const bool limit = rules::limit_reached(COUNTER, MAXITS);
     const bool width = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH);
     const bool zero = rules::is_zero(fmid);
     if (limit || width || zero) {
-      watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(width, stop_test::WIDTH) |
-                      stop_test::held(zero, stop_test::ZERO),
-                  evaluations, 0, 0);
+      if constexpr (WATCHED) {
+        watch::stop(stop_test::held(limit, stop_test::LIMIT) |
+                        stop_test::held(width, stop_test::WIDTH) | stop_test::held(zero, stop_test::ZERO),
+                    evaluations, 0, 0);
+      }
       break;
     }
     ++COUNTER;
   }
   const double ROOT = XN[2];
   return ROOT;
+}
+
+}  // namespace
+
+double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
+  return watch::active() ? bisect<true>(MAXITS, X0, X1) : bisect<false>(MAXITS, X0, X1);
 }
 
 }  // namespace valkaron
