@@ -69,7 +69,8 @@ TEST(Options, HelpTellsHowToPlayAndWhereTheFilesAre) {
   EXPECT_EQ(count(text, "When neither holds it, a report shows only the error number."), 1u)
       << help;
   EXPECT_EQ(count(text, "built into the program"), 0u) << help;
-  for (const char* option : {"\n  --help ", "\n  --version ", "\n  --trace FILE "})
+  // Each option heads a line of its own, its explanation set off by blanks.
+  for (const char* option : {"\n  --help  ", "\n  --version  ", "\n  --trace FILE  "})
     EXPECT_EQ(count(help, option), 1u) << option << help;
 }
 
