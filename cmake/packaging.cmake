@@ -2,12 +2,29 @@
 # that what `cmake --install` puts in place is what ships:
 #  - the Windows build: a zip of valkaron.exe, MSGRT.EER and README.txt (the
 #    README with CR LF line ends) in one folder;
-#  - elsewhere: a Debian package with the program and MSGRT.EER in usr/bin
-#    and the README in usr/share/doc/valkaron.
+#  - elsewhere: a Debian package with the program in usr/bin, its manual
+#    page, and the README, the copyright file and the changelog in
+#    usr/share/doc/valkaron (a statically linked program brings the lintian
+#    override that says why).
+# With VALKARON_PAGE_FILE set the web page goes along: valkaron.html in
+# usr/share/valkaron, or beside valkaron.exe with xterm.js's licence notice.
 # Every build folder has a CPack configuration of its own. The configure
 # presets named in VALKARON_PACKAGE_PRESETS (cross builds) are built as well,
 # each in a folder of that name inside this one with tests and benchmarks
 # off, and the package presets point CPack at their configurations.
+
+set(VALKARON_PAGE_FILE "" CACHE FILEPATH
+    "The self-contained web page (valkaron.html) to install with the program; none when empty")
+set(VALKARON_PAGE_LICENSE_FILE ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm/LICENSE CACHE FILEPATH
+    "xterm.js's licence notice, which goes with the web page")
+set(page_installed FALSE)
+if(VALKARON_PAGE_FILE AND EXISTS ${VALKARON_PAGE_FILE})
+  if(NOT EXISTS ${VALKARON_PAGE_LICENSE_FILE})
+    message(FATAL_ERROR "The page ${VALKARON_PAGE_FILE} carries xterm.js, whose licence notice "
+                        "${VALKARON_PAGE_LICENSE_FILE} is missing (set VALKARON_PAGE_LICENSE_FILE)")
+  endif()
+  set(page_installed TRUE)
+endif()
 
 if(WIN32)
   file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
@@ -15,12 +32,18 @@ if(WIN32)
   file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  if(page_installed)
+    install(FILES ${VALKARON_PAGE_FILE} DESTINATION . RENAME valkaron.html)
+    install(FILES ${VALKARON_PAGE_LICENSE_FILE} DESTINATION . RENAME xterm-LICENSE.txt)
+  endif()
 else()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  include(${CMAKE_CURRENT_LIST_DIR}/debian/files.cmake)
 endif()
 
 set(VALKARON_PACKAGE_MAINTAINER "VALKARON developers <valkaron@example.org>"
     CACHE STRING "Maintainer of the packages (name <address>)")
+set(VALKARON_PACKAGE_HOMEPAGE "" CACHE STRING
+    "The project's home page, the Debian package's Homepage field; none when empty")
 
 set(CPACK_PACKAGE_NAME valkaron)
 set(CPACK_PACKAGE_VENDOR "VALKARON developers")
@@ -41,7 +64,10 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  if(VALKARON_PACKAGE_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VALKARON_PACKAGE_HOMEPAGE}")
+  endif()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The architecture of the program, which for a cross build is not the
   # build machine's.
@@ -65,6 +91,11 @@ foreach(preset IN LISTS VALKARON_PACKAGE_PRESETS)
     BINARY_DIR ${PROJECT_BINARY_DIR}/${preset}
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> --preset ${preset}
                       -DVALKARON_TESTS=OFF -DVALKARON_BENCH=OFF -DVALKARON_PACKAGE_PRESETS=
+                      -DVALKARON_BUILTIN_ERROR_TEXT=${VALKARON_BUILTIN_ERROR_TEXT}
+                      -DVALKARON_PACKAGE_MAINTAINER=${VALKARON_PACKAGE_MAINTAINER}
+                      -DVALKARON_PACKAGE_HOMEPAGE=${VALKARON_PACKAGE_HOMEPAGE}
+                      -DVALKARON_PAGE_FILE=${VALKARON_PAGE_FILE}
+                      -DVALKARON_PAGE_LICENSE_FILE=${VALKARON_PAGE_LICENSE_FILE}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "main/help.h"
 #include "main/main.h"
 #include "sys/sys.h"
+#include "textio/errtext.h"
 
 #ifndef VALKARON_VERSION
 #error "VALKARON_VERSION must be defined by the build"
@@ -17,6 +20,10 @@ namespace valkaron {
 
 namespace {
 
+constexpr std::size_t WIDTH = 76;        // the longest line
+constexpr std::size_t TERM_COLUMN = 2;   // where an item's term starts
+constexpr std::size_t TEXT_COLUMN = 16;  // where an item's explanation starts
+
 // Where the coordinates file goes on this system, as the system names it.
 std::string coords_file_here() {
   char name[4096];
@@ -25,39 +32,94 @@ std::string coords_file_here() {
   return name;
 }
 
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Appends the words of text as lines of at most WIDTH characters, the
+// first starting at column `first` of a line already holding that many
+// characters, the others indented by `indent`. A word longer than a line
+// stands alone on its line.
+void fill(std::string* out, std::string_view text, std::size_t first, std::size_t indent) {
+  std::size_t column = first;
+  bool line_empty = true;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::size_t length = end - at;
+    if (!line_empty && column + 1 + length > WIDTH) {
+      *out += '\n';
+      out->append(indent, ' ');
+      column = indent;
+      line_empty = true;
+    }
+    if (!line_empty) {
+      *out += ' ';
+      ++column;
+    }
+    out->append(text.substr(at, length));
+    column += length;
+    line_empty = false;
+    at = end;
+  }
+  *out += '\n';
+}
+
 }  // namespace
 
 std::string usage_text() {
+  std::string out = "Usage: ";
+  out += help::USAGE;
+  out += '\n';
   const std::string here = coords_file_here();
-  std::string coords = "  " + std::string(COORDS_FILE_NAME);
-  if (here != COORDS_FILE_NAME) coords += ", on this system " + here;
-  return "Usage: valkaron [--help | --version]\n"
-         "\n"
-         "VALKARON is a numerical-methods exercise: find the seven real roots of\n"
-         "a fixed function f(x) between -3.5 and 4. In each of seven stages the\n"
-         "program gives a tip; type an interval (two numbers such as -3.5 -2.5)\n"
-         "and press Enter, then type a guess such as -3.0. The root is computed\n"
-         "with Newton's method, bisection and a third method of the stage, and\n"
-         "accepted when the three agree; otherwise the stage asks again. Values\n"
-         "are read in free format (-3.5,-2.5 and 1.5e1 work too); anything that\n"
-         "is not a number ends the run with a failure report.\n"
-         "\n"
-         "The seven coordinate sets are written to the coordinates file, which\n"
-         "every run replaces (its folder must exist):\n" +
-         coords +
-         "\n"
-         "\n"
-         "Exit status: 0 after a completed run, 4 after a failure report; both\n"
-         "end with a pause that waits for Enter.\n"
-         "\n"
-         "Failure reports read in full when the error-text file MSGRT.EER is\n"
-         "found: in the current folder first, then in each folder of PATH (the\n"
-         "packages put it beside the program). Without it a report shows only\n"
-         "the error number.\n"
-         "\n"
-         "Options (any other argument is ignored):\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the name and version and exit\n";
+  errtext::MemoryImage builtin{};
+#ifdef _WIN32
+  constexpr bool posix = false;
+#else
+  constexpr bool posix = true;
+#endif
+  const bool builtin_texts = errtext::builtin_file(&builtin);
+  // Paragraphs under a heading are indented like the items.
+  std::size_t indent = 0;
+  for (const help::Entry& e : help::ENTRIES) {
+    if (!help::shown(e, posix, builtin_texts)) continue;
+    std::string text = replace_all(e.text, "{name}", COORDS_FILE_NAME);
+    text = replace_all(std::move(text), "{here}", here);
+    switch (e.kind) {
+      case help::Kind::Section:
+        out += '\n';
+        if (!text.empty()) out += text + '\n';
+        indent = text.empty() ? 0 : TERM_COLUMN;
+        break;
+      case help::Kind::Paragraph:
+        // A blank line between paragraphs, none after a heading.
+        if (!out.ends_with(":\n") && !out.ends_with("\n\n")) out += '\n';
+        out.append(indent, ' ');
+        fill(&out, text, indent, indent);
+        break;
+      case help::Kind::Item: {
+        out.append(TERM_COLUMN, ' ');
+        out += e.term;
+        std::size_t column = TERM_COLUMN + std::string_view(e.term).size();
+        if (column + 1 >= TEXT_COLUMN) {
+          out += '\n';
+          column = 0;
+        }
+        out.append(TEXT_COLUMN - column, ' ');
+        fill(&out, text, TEXT_COLUMN, TEXT_COLUMN);
+        break;
+      }
+    }
+  }
+  return out;
 }
 
 std::string version_text() {

@@ -15,14 +15,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "sys/builtin_error_text.h"
 #include "sys/sys.h"
 
 namespace valkaron::sys {
-
-// The project's error-text file, generated at build time.
-extern const unsigned char BUILTIN_ERROR_TEXT[];
-extern const std::size_t BUILTIN_ERROR_TEXT_SIZE;
-
 namespace {
 
 // clang-format off

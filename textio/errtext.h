@@ -117,4 +117,9 @@ bool read_message(const Source& source, std::int32_t number, Message* message);
 // for reading.
 bool find_file(sys::Handle* out);
 
+// The error-text file built into the program, in the builds that carry one
+// (VALKARON_BUILTIN_ERROR_TEXT): it answers when find_file finds no file.
+// False, with the image left alone, in the builds without it.
+bool builtin_file(MemoryImage* out);
+
 }  // namespace valkaron::errtext

@@ -1,5 +1,6 @@
 // The run-time failure report: check_status and subscript_failure close
-// every unit, look for the error-text file, assemble the report in the
+// every unit, look for the error-text file (the built-in texts answer
+// where the build carries them and no file is found), assemble the report in the
 // 256-character message buffer, write it to the standard output in one
 // piece and end the run with the pause and exit status 4.
 #include "textio/report.h"
@@ -197,8 +198,16 @@ using report::FileState;
   static errtext::FixedTexts texts{};
   sys::Handle file = sys::INVALID_HANDLE;
   errtext::Source source = errtext::handle_source(&file);
+  // A file found in the current folder or on PATH is used whatever it
+  // holds; only where none is found do the built-in texts answer.
+  static errtext::MemoryImage builtin{};
+  bool available = errtext::find_file(&file);
+  if (!available && errtext::builtin_file(&builtin)) {
+    source = errtext::memory_source(&builtin);
+    available = true;
+  }
   FileState state = FileState::NotFound;
-  if (errtext::find_file(&file)) {
+  if (available) {
     state = FileState::Incompatible;
     if (errtext::header_matches(source)) {
       errtext::read_fixed_texts(source, &texts);

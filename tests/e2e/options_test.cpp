@@ -1,6 +1,8 @@
 // The command-line options as a user meets them: --help and --version
 // answer at once with exit status 0 and leave the coordinates file alone;
-// any other argument is ignored and the session runs as without it.
+// the help says how to play, where the files are and what the exit
+// statuses mean; any other argument is ignored and the session runs as
+// without it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,21 +34,44 @@ RunResult answer(const Sandbox& sandbox, const std::string& option) {
   return run;
 }
 
+// The text with every run of blanks and line ends as one blank: the help
+// breaks its paragraphs into lines wherever they fill up.
+std::string flowed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
 TEST(Options, HelpTellsHowToPlayAndWhereTheFilesAre) {
   Sandbox sandbox;
   const std::string help = without_cr(answer(sandbox, "--help").output);
-  EXPECT_TRUE(help.starts_with("Usage: valkaron [--help | --version]\n")) << help;
-  // Where the file goes in this sandbox: on POSIX file systems (natively
-  // and under Node) the temporary folder the run was given, under Wine the
-  // name itself.
-  const std::string coords = mode().name != "wine" ? "  c:\\temp\\coords.dat, on this system " +
-                                                         sandbox.coords_file().string() + "\n"
-                                                   : "  c:\\temp\\coords.dat\n";
-  EXPECT_EQ(count(help, coords), 1u) << help;
-  EXPECT_EQ(count(help, "Exit status: 0 after a completed run, 4 after a failure report"), 1u)
+  EXPECT_TRUE(help.starts_with("Usage: valkaron [--help | --version] [--trace FILE]\n")) << help;
+  const std::string text = flowed(help);
+  EXPECT_EQ(count(text, "the coordinates file c:\\temp\\coords.dat, which every run replaces"), 1u)
       << help;
-  EXPECT_EQ(count(help, "MSGRT.EER"), 1u) << help;
-  EXPECT_EQ(count(help, "in the current folder first, then in each folder of PATH"), 1u) << help;
+  // Where the file goes in this sandbox: on POSIX file systems (natively
+  // and under Node) the temporary folder the run was given; under Wine the
+  // name is the place.
+  const std::size_t here =
+      count(text, "On this system the file is " + sandbox.coords_file().string() + ":");
+  EXPECT_EQ(here, mode().name != "wine" ? 1u : 0u) << help;
+  EXPECT_EQ(count(text, "Exit status: 0 a completed run 2 --trace without a file name"), 1u)
+      << help;
+  EXPECT_EQ(count(text, " 4 a failure report: bad input,"), 1u) << help;
+  EXPECT_EQ(count(text, "in the current folder first, then in each folder of PATH in turn"), 1u)
+      << help;
+  // These builds carry no error texts of their own: without a file a
+  // report takes its short form (failure_test.cpp), as the help says.
+  EXPECT_EQ(count(text, "When neither holds it, a report shows only the error number."), 1u)
+      << help;
+  EXPECT_EQ(count(text, "built into the program"), 0u) << help;
+  // Each option heads a line of its own, its explanation set off by blanks.
+  for (const char* option : {"\n  --help  ", "\n  --version  ", "\n  --trace FILE  "})
+    EXPECT_EQ(count(help, option), 1u) << option << help;
 }
 
 TEST(Options, VersionNamesTheProgramAndItsVersion) {
