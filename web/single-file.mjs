@@ -11,9 +11,10 @@
 //                                      the way down, each in a
 //                                      <script type="text/plain" data-module=...>
 // A module's imports of other modules (relative specifiers) are rewritten
-// to names of the form "valkaron/<path>"; a small script at the end of the
-// page makes a blob: URL of each module, maps the names to them with an
-// import map, and imports M. Anything else that the page would fetch
+// to names of the form "valkaron/<path>"; a small script after the modules
+// makes a blob: URL of each, maps the names to them with an import map, and
+// imports each M as the page did (async at once, else once the page is
+// read). Anything else that the page would fetch
 // (another src or href, a url() in a style sheet, an import that is not a
 // relative path) stops the build with a message: the file must need
 // nothing beside it.
@@ -75,11 +76,11 @@ function importSpecifiers(source, path) {
   return found;
 }
 
-// Every module reachable from `entry` (a path relative to root), its
+// Every module reachable from the entries (paths relative to root), their
 // imports renamed: Map from name to source.
-function moduleGraph(root, entry) {
+function moduleGraph(root, entries) {
   const modules = new Map();
-  const pending = [posix.normalize(entry)];
+  const pending = entries.map((entry) => posix.normalize(entry));
   while (pending.length > 0) {
     const path = pending.pop();
     const name = PREFIX + path;
@@ -108,8 +109,9 @@ function moduleGraph(root, entry) {
   return modules;
 }
 
-// Makes the modules' blob: URLs, the import map and the entry's import.
-const BOOT = (entry) => `(() => {
+// Makes the modules' blob: URLs and the import map, and imports the
+// modules that the page loads with async at once.
+const BOOT = (asyncEntries) => `(() => {
   const imports = {};
   for (const script of document.querySelectorAll('script[data-module]')) {
     const blob = new Blob([script.textContent], { type: 'text/javascript' });
@@ -119,18 +121,23 @@ const BOOT = (entry) => `(() => {
   map.type = 'importmap';
   map.textContent = JSON.stringify({ imports });
   document.head.append(map);
-  const start = document.createElement('script');
-  start.type = 'module';
-  start.textContent = 'import ' + JSON.stringify(${JSON.stringify(entry)}) + ';';
-  document.head.append(start);
+  for (const name of ${JSON.stringify(asyncEntries)}) {
+    const start = document.createElement('script');
+    start.type = 'module';
+    start.textContent = 'import ' + JSON.stringify(name) + ';';
+    document.head.append(start);
+  }
 })();`;
+
+const HERE = '\u0000carried\u0000';
 
 export function singleFile(folder) {
   let html = readFileSync(join(folder, 'index.html'), 'utf8');
   const carried = [];
-  let entry = null;
+  const entries = [];
+  const asyncEntries = [];
 
-  // Line by line, the tags in the head that name other files.
+  // The tags that name other files.
   html = html.replace(/[ \t]*<link\b[^>]*>\n?/g, (tag) => {
     const rel = attribute(tag, 'rel');
     const href = attribute(tag, 'href');
@@ -146,30 +153,37 @@ export function singleFile(folder) {
     }
     return tag;
   });
-  html = html.replace(/[ \t]*<script\b[^>]*\btype="module"[^>]*><\/script>\n?/g, (tag) => {
-    if (entry !== null) fail('the page has more than one module script');
-    entry = attribute(tag, 'src');
-    return '';
+  // Module scripts: the modules and the script that makes them go where
+  // the first one was; one loaded with async is imported at once, the
+  // others (deferred) where they stood, by an inline module script, which
+  // runs once the page is read.
+  html = html.replace(/([ \t]*)<script\b[^>]*\btype="module"[^>]*><\/script>\n?/g, (tag, indent) => {
+    const src = posix.normalize(attribute(tag, 'src') ?? fail(`${tag.trim()} has no src`));
+    entries.push(src);
+    const here = entries.length === 1 ? HERE : '';
+    if (/\sasync[\s>=]/.test(tag)) {
+      asyncEntries.push(PREFIX + src);
+      return here;
+    }
+    return `${here}${indent}<script type="module">import ${JSON.stringify(PREFIX + src)};</script>\n`;
   });
-  if (entry === null) fail('index.html has no <script type="module" src=...>');
+  if (entries.length === 0) fail('index.html has no <script type="module" src=...>');
   // Comments go: a comment may mention a file that is no longer fetched.
   html = html.replace(/<!--[\s\S]*?-->\s*/g, '');
   const leftOver = /\s(?:src|href)="(?!data:|#)[^"]*"/.exec(html.replace(/<style>[\s\S]*?<\/style>/g, ''));
   if (leftOver) fail(`the page still refers to another file: ${leftOver[0].trim()}`);
 
-  const modules = moduleGraph(folder, entry);
-  let tail = '';
+  let inline = '';
   for (const file of carried) {
     const base64 = readFileSync(join(folder, file)).toString('base64');
-    tail += `<script type="application/octet-stream" data-file="${file}">${base64}</script>\n`;
+    inline += `<script type="application/octet-stream" data-file="${file}">${base64}</script>\n`;
   }
-  for (const [name, source] of modules) {
-    tail += `<script type="text/plain" data-module="${name}">${source}</script>\n`;
+  for (const [name, source] of moduleGraph(folder, entries)) {
+    inline += `<script type="text/plain" data-module="${name}">${source}</script>\n`;
   }
-  tail += `<script>${BOOT(PREFIX + posix.normalize(entry))}</script>\n`;
-  if (!html.includes('</body>')) fail('index.html has no </body>');
+  inline += `<script>${BOOT(asyncEntries)}</script>\n`;
   // A function, so that "$" in the sources is not read as a pattern.
-  return html.replace('</body>', () => `${tail}</body>`);
+  return html.replace(HERE, () => inline);
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
