@@ -3,7 +3,7 @@
 // either shows in both), Send (or Enter) hands the line on as Enter in the
 // terminal does, End input does what Ctrl+D does. It shows where a pointer
 // is coarse, or when the toggle asks for it; it takes nothing once the run
-// has ended.
+// has ended. While it shows, the terminal asks for no soft keyboard.
 //   form#console-line: input#console-input, button[type=submit],
 //   button#end-input; button#input-line-toggle; the attribute
 //   data-input-line ("auto", "shown" or "hidden") on #console.
@@ -17,17 +17,20 @@ export function connectInputLine(document, programConsole) {
   const controls = [input, endInput, ...form.querySelectorAll('button[type=submit]')];
 
   const shown = () => getComputedStyle(form).display !== 'none';
-  const label = () => {
+  // While the input line shows, a tap on the terminal brings up no soft
+  // keyboard of its own (a keyboard that is plugged in still types there).
+  const update = () => {
     toggle.textContent = shown() ? 'Hide the input line' : 'Show the input line';
     toggle.setAttribute('aria-expanded', String(shown()));
+    programConsole.terminal.textarea?.setAttribute('inputmode', shown() ? 'none' : 'text');
   };
   toggle.addEventListener('click', () => {
     section.dataset.inputLine = shown() ? 'hidden' : 'shown';
-    label();
+    update();
     if (shown()) input.focus();
   });
-  document.defaultView.matchMedia('(any-pointer: coarse)').addEventListener('change', label);
-  label();
+  document.defaultView.matchMedia('(any-pointer: coarse)').addEventListener('change', update);
+  update();
 
   input.addEventListener('input', () => {
     programConsole.edit(input.value);

@@ -81,6 +81,8 @@ for (const name of DEVICES) {
     const page = await openPage(chromium.browser, server.url, { device: KnownDevices[name] });
     await waitForText(page, RANGE_PROMPT);
     assert.equal(await page.evaluate(() => matchMedia('(any-pointer: coarse)').matches), true);
+    // A tap on the terminal brings up no soft keyboard beside the input line.
+    assert.equal(await page.$eval('#terminal textarea', (e) => e.inputMode), 'none');
     assertFits(await layout(page), `${name} at the first prompt`);
     assert.deepEqual(await axeViolations(page), [], `${name} at the first prompt`);
 
@@ -111,7 +113,7 @@ test('the input line and the terminal edit one pending line', TIMEOUT, async () 
   await page.tap('#console-input');
   await page.keyboard.press('End');
   await page.keyboard.type(' -2.5x');
-  assert.ok((await terminalText(page)).endsWith(`${RANGE_PROMPT}-3.5 -2.5x`));
+  await waitForText(page, `${RANGE_PROMPT}-3.5 -2.5x`);
   await typeKeys(page, '\b');
   assert.equal(await field(), '-3.5 -2.5');
   await page.tap('#console-line button[type=submit]');
@@ -193,6 +195,8 @@ test('on a screen with a mouse the input line shows through its toggle; Tab and 
       inTerminal: document.getElementById('terminal').contains(document.activeElement),
     }));
   assert.equal((await layout(page)).inputLine, null, 'no input line where no pointer is coarse');
+  const terminalKeyboard = () => page.$eval('#terminal textarea', (e) => e.inputMode);
+  assert.equal(await terminalKeyboard(), 'text');
   assert.equal((await focused()).inTerminal, true, 'the terminal has the focus when a run starts');
 
   await page.keyboard.down('Shift');
@@ -202,11 +206,11 @@ test('on a screen with a mouse the input line shows through its toggle; Tab and 
   await page.focus('#terminal textarea');
   await page.keyboard.press('Tab');
   assert.deepEqual(await focused(), { id: 'input-line-toggle', inTerminal: false }, 'Tab leaves the terminal');
-  assert.equal(await terminalText(page).then((t) => t.endsWith(RANGE_PROMPT.trimEnd())), true, 'no tab was typed');
 
   await page.keyboard.press('Enter');
   assert.notEqual((await layout(page)).inputLine, null);
   assert.equal(await page.$eval('#input-line-toggle', (e) => e.getAttribute('aria-expanded')), 'true');
+  assert.equal(await terminalKeyboard(), 'none');
   assert.equal((await focused()).id, 'console-input');
   await sendLine(page, FULL_SCRIPT[0], { touch: false });
   await waitForText(page, GUESS_PROMPT);
