@@ -72,11 +72,14 @@ export async function openPage(browser, url, { device = null, offline = false, b
   return page;
 }
 
-// The terminal's text: rows that the terminal wrapped joined again, blanks
-// at the ends of lines and empty lines at the end left out.
+// The terminal's text once it has taken in everything written to it: rows
+// that the terminal wrapped joined again, blanks at the ends of lines and
+// empty lines at the end left out.
 export function terminalText(page) {
-  return page.evaluate(() => {
-    const buffer = window.valkaron.terminal.buffer.active;
+  return page.evaluate(async () => {
+    const terminal = window.valkaron.terminal;
+    await new Promise((resolve) => terminal.write('', resolve));
+    const buffer = terminal.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; ++i) {
       const row = buffer.getLine(i);
