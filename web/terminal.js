@@ -16,6 +16,9 @@ import { FitAddon } from './vendor/addon-fit.mjs';
 export const WIDE_COLUMNS = 80;
 export const MAX_FONT_PX = 15;
 export const MIN_FONT_PX = 12;
+const FONT_FAMILY = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace';
+// The fit addon keeps this much of the width for the scroll bar.
+const SCROLLBAR_PX = 14;
 const MIN_COLUMNS = 20;
 const MIN_ROWS = 6;
 const END_OF_INPUT = null;
@@ -35,6 +38,19 @@ function theme() {
   };
 }
 
+// The largest font size at which 80 columns fit in a box `width` pixels
+// wide, measured as xterm.js measures a character cell; the smallest size
+// where none does. Choosing it beforehand spares the terminal a measure and
+// a redraw for every size it would otherwise try.
+function fontFor(width) {
+  const context = new OffscreenCanvas(1, 1).getContext('2d');
+  for (let px = MAX_FONT_PX; px > MIN_FONT_PX; --px) {
+    context.font = `${px}px ${FONT_FAMILY}`;
+    if (WIDE_COLUMNS * context.measureText('W').width <= width - SCROLLBAR_PX) return px;
+  }
+  return MIN_FONT_PX;
+}
+
 // Characters that a line can hold: none of the control characters.
 function printable(text) {
   return text.replace(/[\x00-\x1f\x7f]/g, '');
@@ -48,8 +64,8 @@ export function createConsole(element) {
     cursorBlink: true,
     scrollback: 5000,
     screenReaderMode: true,
-    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
-    fontSize: MAX_FONT_PX,
+    fontFamily: FONT_FAMILY,
+    fontSize: element.clientWidth > 0 ? fontFor(element.clientWidth) : MAX_FONT_PX,
     theme: theme(),
   });
   const fit = new FitAddon();
@@ -67,10 +83,12 @@ export function createConsole(element) {
     if (width === 0) return;
     if (width !== fittedWidth) {
       fittedWidth = width;
-      for (let px = MAX_FONT_PX; px >= MIN_FONT_PX; --px) {
-        if (terminal.options.fontSize !== px) terminal.options.fontSize = px;
-        const size = fit.proposeDimensions();
-        if (size !== undefined && size.cols >= WIDE_COLUMNS) break;
+      let px = fontFor(width);
+      if (terminal.options.fontSize !== px) terminal.options.fontSize = px;
+      // Should the terminal's cells come out wider than measured, a size
+      // smaller.
+      while (px > MIN_FONT_PX && (fit.proposeDimensions()?.cols ?? WIDE_COLUMNS) < WIDE_COLUMNS) {
+        terminal.options.fontSize = --px;
       }
     }
     const size = fit.proposeDimensions();
