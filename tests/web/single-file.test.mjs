@@ -43,6 +43,7 @@ before(async () => {
   writeFileSync(join(files, 'coords.dat'), linux.coords);
   writeFileSync(join(files, 'notes.txt'), 'not a coordinates file\r\n');
   writeFileSync(join(files, 'huge.dat'), Buffer.alloc(50 * 1024 * 1024, linux.coords));
+  mkdirSync(join(files, 'folder.dat'));
   chromium = await launchChromium();
   mkdirSync(SCREENSHOTS, { recursive: true });
 });
@@ -85,6 +86,10 @@ test('from disk with the network refused: a coords.dat opened draws its map, oth
   await page.waitForFunction(() => !document.getElementById('coords-message').hidden);
   assert.match(await message(), /^notes\.txt: /);
   assert.equal(await pictureShown(page, 'map'), false);
+  // A folder cannot be read.
+  await input.uploadFile(join(files, 'folder.dat'));
+  await page.waitForFunction(() => document.getElementById('coords-message').textContent.startsWith('folder.dat'));
+  assert.match(await message(), /^folder\.dat: it cannot be read/);
   // 50 MB: refused by its size, at once.
   const started = Date.now();
   await input.uploadFile(join(files, 'huge.dat'));
