@@ -14,10 +14,9 @@
 // to names of the form "valkaron/<path>"; a small script after the modules
 // makes a blob: URL of each, maps the names to them with an import map, and
 // imports each M as the page did (async at once, else once the page is
-// read). Anything else that the page would fetch
-// (another src or href, a url() in a style sheet, an import that is not a
-// relative path) stops the build with a message: the file must need
-// nothing beside it.
+// read). Anything else that the page would fetch (another src or href, a
+// url() in a style sheet, an import that is not a relative path) stops the
+// build with a message: the file must need nothing beside it.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join, posix, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,8 +25,7 @@ import { parse } from 'acorn';
 const PREFIX = 'valkaron/';
 
 function fail(message) {
-  console.error(`single-file: ${message}`);
-  process.exit(1);
+  throw new Error(`single-file: ${message}`);
 }
 
 function attribute(tag, name) {
@@ -188,8 +186,16 @@ export function singleFile(folder) {
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [folder, output] = process.argv.slice(2);
-  if (!folder || !output) fail('usage: node single-file.mjs <folder holding index.html> <output.html>');
-  const page = singleFile(folder);
-  writeFileSync(output, page);
-  console.log(`single-file: ${output} ${Buffer.byteLength(page)} bytes`);
+  if (!folder || !output) {
+    console.error('usage: node single-file.mjs <folder holding index.html> <output.html>');
+    process.exit(2);
+  }
+  try {
+    const page = singleFile(folder);
+    writeFileSync(output, page);
+    console.log(`single-file: ${output} ${Buffer.byteLength(page)} bytes`);
+  } catch (error) {
+    console.error(error.message);
+    process.exit(1);
+  }
 }
