@@ -140,11 +140,15 @@ test('the input line and the terminal edit one pending line', TIMEOUT, async () 
   await page.close();
 });
 
-test('End input does what Ctrl+D does', TIMEOUT, async () => {
+test('End input does what Ctrl+D does (on a phone in the dark scheme)', TIMEOUT, async () => {
   const ended = linuxRun('', { errorText: true });
   assert.equal(ended.status, 4);
-  const page = await openPage(chromium.browser, server.url, { device: KnownDevices['iPhone 12'] });
+  const page = await openPage(chromium.browser, server.url, {
+    device: KnownDevices['iPhone 12'],
+    before: (p) => p.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]),
+  });
   await waitForText(page, RANGE_PROMPT);
+  assert.deepEqual(await axeViolations(page), [], 'the input line in the dark scheme');
   // Not while a line is pending: the line stays.
   await page.tap('#console-input');
   await page.keyboard.type('1');
