@@ -180,6 +180,8 @@ test('Backspace goes back across wrapped rows at the narrowest width', TIMEOUT, 
   await waitForText(page, GUESS_PROMPT);
   await page.tap('#console-input');
   await page.keyboard.type(slip);
+  await waitForText(page, `${GUESS_PROMPT}${slip}`);
+  await page.screenshot({ path: join(SCREENSHOTS, 'iPhone-SE-wrapped-line.png') });
   for (let i = 0; i < slip.length; ++i) await page.keyboard.press('Backspace');
   await page.keyboard.type(FULL_SCRIPT[1]);
   await page.keyboard.press('Enter');
