@@ -1,12 +1,14 @@
-// The page: the console, one run of the program after another, what the
-// page offers when a run has ended (its exit status, the coordinates file
-// to download, Play again), and the pictures beside the console, drawn from
-// what the program reports. window.valkaron exposes the terminal and the
-// run's state to tests and to the browser's console.
+// The page: the console and the input line under it, one run of the
+// program after another, what the page offers when a run has ended (its
+// exit status, the coordinates file to download, Play again), and the
+// pictures beside the console, drawn from what the program reports.
+// window.valkaron exposes the terminal and the run's state to tests and to
+// the browser's console.
 // program.js first: it starts compiling the program while the terminal's
 // module is still being evaluated.
 import { runProgram } from './program.js';
 import { createConsole } from './terminal.js';
+import { connectInputLine } from './input-line.js';
 import { createPictures } from './pictures.js';
 import { traceCsv } from './trace.js';
 
@@ -25,6 +27,7 @@ const elements = {
 
 const files = new Map();
 const programConsole = createConsole(elements.terminal);
+connectInputLine(document, programConsole);
 const pictures = createPictures(document);
 const state = {
   terminal: programConsole.terminal,

@@ -58,7 +58,15 @@ export function createPictures(document) {
       refuse(`this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines).`);
       return;
     }
-    const result = readCoords(new Uint8Array(await file.arrayBuffer()));
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch {
+      // A folder, or a file gone or locked since it was chosen.
+      refuse('it cannot be read as a file (is it a folder?).');
+      return;
+    }
+    const result = readCoords(bytes);
     if (!result.ok) {
       refuse(result.message);
       return;

@@ -23,13 +23,29 @@
 // logged and does not stop the program.
 import createValkaron from './valkaron.js';
 
+const WASM = 'valkaron.wasm';
 let compiled = null;
 
-// The compiled module, fetched and compiled on first use.
+// The bytes of a file that the page carries in itself (the single-file
+// page holds valkaron.wasm in base64 in a script element of type
+// application/octet-stream), or null.
+function carriedBytes(name) {
+  const element = globalThis.document?.querySelector(`script[data-file="${name}"]`);
+  if (!element) return null;
+  const text = atob(element.textContent.trim());
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+// The compiled module, fetched (or taken from the page) and compiled on
+// first use.
 export function compileProgram() {
   if (compiled === null) {
-    const url = new URL('valkaron.wasm', import.meta.url);
-    compiled = WebAssembly.compileStreaming(fetch(url));
+    const carried = carriedBytes(WASM);
+    compiled = carried !== null
+      ? WebAssembly.compile(carried)
+      : WebAssembly.compileStreaming(fetch(new URL(WASM, import.meta.url)));
   }
   return compiled;
 }
@@ -55,6 +71,8 @@ export async function runProgram(host) {
         );
         return {};
       },
+      // The module is instantiated above, so the file is never fetched.
+      locateFile: (name) => name,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),

@@ -1,15 +1,30 @@
-// The page's console: an xterm.js terminal (DOM renderer, at least 80
-// columns) with the line editing of a console. What the program writes is
-// shown as it comes; a bare LF starts a new line at column 1. What the user
-// types is echoed and edited (Backspace) until Enter, which hands the line
-// on with CR LF. Lines typed ahead wait in order for the program's reads.
-// Ctrl+D on an empty line ends the input.
+// The page's console: an xterm.js terminal (DOM renderer) with the line
+// editing of a console. What the program writes is shown as it comes; a
+// bare LF starts a new line at column 1, and a line longer than the
+// terminal is wide goes on in the next row (the display wraps it, the
+// bytes are the program's). The line being typed is pending until Enter,
+// which hands it on with CR LF; lines typed ahead wait in order for the
+// program's reads. Ctrl+D on an empty line ends the input. The pending line
+// can also be edited from outside the terminal (the page's input line):
+// both edit the same line, and the terminal always echoes it.
 import { Terminal } from './vendor/xterm.mjs';
 import { FitAddon } from './vendor/addon-fit.mjs';
 
-export const MIN_COLUMNS = 80;
-const MIN_ROWS = 24;
+// The terminal's font shrinks from the largest size towards the smallest
+// until 80 columns fit; where they do not fit even then, the terminal keeps
+// the smallest size and has as many columns as its box holds.
+export const WIDE_COLUMNS = 80;
+export const MAX_FONT_PX = 15;
+export const MIN_FONT_PX = 12;
+const FONT_FAMILY = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace';
+// The fit addon keeps this much of the width for the scroll bar.
+const SCROLLBAR_PX = 14;
+const MIN_COLUMNS = 20;
+const MIN_ROWS = 6;
 const END_OF_INPUT = null;
+// Reverse wraparound: Backspace at the first column of a wrapped row goes
+// back to the end of the row above.
+const REVERSE_WRAPAROUND = '\x1b[?45h';
 
 // The terminal's colours follow the page's (style.css).
 function theme() {
@@ -23,28 +38,64 @@ function theme() {
   };
 }
 
+// The largest font size at which 80 columns fit in a box `width` pixels
+// wide, measured as xterm.js measures a character cell; the smallest size
+// where none does. Choosing it beforehand spares the terminal a measure and
+// a redraw for every size it would otherwise try.
+function fontFor(width) {
+  const context = new OffscreenCanvas(1, 1).getContext('2d');
+  for (let px = MAX_FONT_PX; px > MIN_FONT_PX; --px) {
+    context.font = `${px}px ${FONT_FAMILY}`;
+    if (WIDE_COLUMNS * context.measureText('W').width <= width - SCROLLBAR_PX) return px;
+  }
+  return MIN_FONT_PX;
+}
+
+// Characters that a line can hold: none of the control characters.
+function printable(text) {
+  return text.replace(/[\x00-\x1f\x7f]/g, '');
+}
+
 export function createConsole(element) {
   const terminal = new Terminal({
-    cols: MIN_COLUMNS,
-    rows: MIN_ROWS,
+    cols: WIDE_COLUMNS,
+    rows: 24,
     convertEol: true,
     cursorBlink: true,
     scrollback: 5000,
     screenReaderMode: true,
-    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
-    fontSize: 15,
+    fontFamily: FONT_FAMILY,
+    fontSize: element.clientWidth > 0 ? fontFor(element.clientWidth) : MAX_FONT_PX,
     theme: theme(),
   });
   const fit = new FitAddon();
   terminal.loadAddon(fit);
   terminal.open(element);
+  // Tab and Shift+Tab move the focus to the page's other controls, as in
+  // any other field (a line takes no tabs).
+  terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 
-  // As large as the room the page gives it, never smaller than 80 columns
-  // and 24 rows.
+  // The font and the columns that the box's width allows, the rows that
+  // its height allows.
+  let fittedWidth = -1;
   const resize = () => {
+    const width = element.clientWidth;
+    if (width === 0) return;
+    if (width !== fittedWidth) {
+      fittedWidth = width;
+      let px = fontFor(width);
+      if (terminal.options.fontSize !== px) terminal.options.fontSize = px;
+      // Should the terminal's cells come out wider than measured, a size
+      // smaller.
+      while (px > MIN_FONT_PX && (fit.proposeDimensions()?.cols ?? WIDE_COLUMNS) < WIDE_COLUMNS) {
+        terminal.options.fontSize = --px;
+      }
+    }
     const size = fit.proposeDimensions();
     if (size === undefined || Number.isNaN(size.cols) || Number.isNaN(size.rows)) return;
-    terminal.resize(Math.max(MIN_COLUMNS, size.cols), Math.max(MIN_ROWS, size.rows));
+    const cols = Math.max(MIN_COLUMNS, size.cols);
+    const rows = Math.max(MIN_ROWS, size.rows);
+    if (cols !== terminal.cols || rows !== terminal.rows) terminal.resize(cols, rows);
   };
   resize();
   new ResizeObserver(resize).observe(element);
@@ -53,11 +104,13 @@ export function createConsole(element) {
   });
 
   const encoder = new TextEncoder();
-  let line = '';          // the line being typed
+  let line = [];          // the pending line, one character (code point) each
   let lines = [];         // finished lines not yet read: bytes, or END_OF_INPUT
   let waiting = null;     // a read waiting for a line: {max, resolve}
   let accepting = false;  // the program is running and takes input
   const onWait = [];
+  const onLine = [];
+  const onAccepting = [];
 
   // Hands the oldest finished line (at most max bytes of it; the rest stays
   // for the next read) to the read that waits.
@@ -75,26 +128,39 @@ export function createConsole(element) {
     resolve(head.subarray(0, max));
   };
 
+  // Makes `text` the pending line: what it shares with the echoed line
+  // from the start stays, the rest of the echo is rubbed out with Backspace
+  // and the new rest written.
+  const setLine = (text, source) => {
+    const next = [...printable(text)];
+    let same = 0;
+    while (same < line.length && same < next.length && line[same] === next[same]) ++same;
+    const echo = '\b \b'.repeat(line.length - same) + next.slice(same).join('');
+    if (echo !== '') terminal.write(echo);
+    line = next;
+    for (const listener of onLine) listener(line.join(''), source);
+  };
+
+  const enter = () => {
+    const text = line.join('');
+    terminal.write('\r\n');
+    line = [];
+    for (const listener of onLine) listener('', 'enter');
+    lines.push(encoder.encode(text + '\r\n'));
+    deliver();
+  };
+
+  const endInput = () => {
+    if (line.length > 0) return;
+    lines.push(END_OF_INPUT);
+    deliver();
+  };
+
   const key = (ch) => {
-    if (ch === '\r' || ch === '\n') {
-      terminal.write('\r\n');
-      lines.push(encoder.encode(line + '\r\n'));
-      line = '';
-      deliver();
-    } else if (ch === '\x7f' || ch === '\b') {
-      if (line.length > 0) {
-        line = line.slice(0, -1);
-        terminal.write('\b \b');
-      }
-    } else if (ch === '\x04') {
-      if (line.length === 0) {
-        lines.push(END_OF_INPUT);
-        deliver();
-      }
-    } else if (ch >= ' ') {
-      line += ch;
-      terminal.write(ch);
-    }
+    if (ch === '\r' || ch === '\n') enter();
+    else if (ch === '\x7f' || ch === '\b') setLine(line.slice(0, -1).join(''), 'terminal');
+    else if (ch === '\x04') endInput();
+    else if (ch >= ' ') setLine(line.join('') + ch, 'terminal');
   };
 
   terminal.onData((data) => {
@@ -103,6 +169,11 @@ export function createConsole(element) {
     if (data.startsWith('\x1b')) return;
     for (const ch of data) key(ch);
   });
+
+  const setAccepting = (yes) => {
+    accepting = yes;
+    for (const listener of onAccepting) listener(yes);
+  };
 
   return {
     terminal,
@@ -123,18 +194,46 @@ export function createConsole(element) {
     onWait(listener) {
       onWait.push(listener);
     },
+    // The pending line as typed so far.
+    pendingLine() {
+      return line.join('');
+    },
+    // Replaces the pending line (control characters are left out), as
+    // typing in the terminal would.
+    edit(text) {
+      if (accepting) setLine(text, 'outside');
+    },
+    // Enter and Ctrl+D, as typed in the terminal.
+    enter() {
+      if (accepting) enter();
+    },
+    endInput() {
+      if (accepting) endInput();
+    },
+    // Calls listener(text, source) whenever the pending line changes;
+    // source is 'terminal', 'outside' or 'enter' (the line was handed on).
+    onLineChange(listener) {
+      onLine.push(listener);
+    },
+    // Calls listener(true) when a run starts to take input, listener(false)
+    // when it has ended.
+    onAccepting(listener) {
+      onAccepting.push(listener);
+    },
     // A fresh screen and input for a new run.
     start() {
       terminal.reset();
-      line = '';
+      terminal.write(REVERSE_WRAPAROUND);
+      line = [];
       lines = [];
       waiting = null;
-      accepting = true;
       terminal.focus();
+      for (const listener of onLine) listener('', 'enter');
+      setAccepting(true);
     },
     // The run is over: typing does nothing any more.
     stop() {
-      accepting = false;
+      setAccepting(false);
     },
   };
 }

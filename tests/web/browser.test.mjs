@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
+  answerPrompts,
   downloadedCoords,
   exitStatus,
   launchChromium,
@@ -19,8 +20,6 @@ import {
 } from './chromium.mjs';
 import {
   BUILD_WEB,
-  GUESS_PROMPT,
-  PAUSE_PROMPT,
   RANGE_PROMPT,
   linuxRun,
   scriptLines,
@@ -50,34 +49,6 @@ after(async () => {
   await server?.close();
 });
 
-// Types each line once the program shows the prompt that it answers (the
-// n-th line answers the n-th prompt, whichever it is), as a user does.
-// keysOf gives the keys typed for a line.
-async function answerPrompts(page, lines, keysOf = (line) => line) {
-  for (let n = 0; n < lines.length; ++n) {
-    await page.waitForFunction(
-      (prompts, count) => {
-        const buffer = window.valkaron.terminal.buffer.active;
-        let shown = 0;
-        for (let i = 0; i < buffer.length; ++i) {
-          const row = buffer.getLine(i).translateToString(true);
-          for (const prompt of prompts) if (row.startsWith(prompt)) ++shown;
-        }
-        return shown >= count;
-      },
-      { timeout: 20000, polling: 25 },
-      [RANGE_PROMPT, GUESS_PROMPT, PAUSE_PROMPT].map((prompt) => prompt.trimEnd()),
-      n + 1,
-    );
-    if (n === lines.length - 1 && (await terminalText(page)).endsWith(PAUSE_PROMPT)) {
-      // The pause waits for Enter.
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      assert.equal(await page.evaluate(() => window.valkaron.running), true);
-    }
-    await typeKeys(page, keysOf(lines[n], n) + '\n');
-  }
-}
-
 test('a whole session typed key by key shows the console dialogue and offers its coords.dat', TIMEOUT, async () => {
   const linux = linuxRun(FULL_INPUT);
   assert.equal(linux.status, 0);
@@ -86,7 +57,9 @@ test('a whole session typed key by key shows the console dialogue and offers its
   // Each line is typed once its prompt shows; the first with a slip that
   // Backspace mends.
   const typed = FULL_SCRIPT;
-  await answerPrompts(page, typed, (line, n) => (n === 0 ? line.replace('-3.5', '-3.9\b5') : line));
+  await answerPrompts(page, typed, (line, n) =>
+    typeKeys(page, (n === 0 ? line.replace('-3.5', '-3.9\b5') : line) + '\n'),
+  );
 
   assert.equal(await exitStatus(page), 0);
   assert.equal(await terminalText(page), terminalScreen(linux.output, typed));
@@ -142,7 +115,7 @@ for (const failure of FAILURES) {
     assert.equal(linux.status, 4);
     assert.match(linux.output, /In statement \d+ of marlowSEEK\.cpp/);
     const page = await openPage(chromium.browser, server.url);
-    await answerPrompts(page, failure.typed);
+    await answerPrompts(page, failure.typed, (line) => typeKeys(page, line + '\n'));
     if (failure.endOfInput) {
       await waitForText(page, RANGE_PROMPT);
       await typeKeys(page, '\x04');
@@ -164,7 +137,7 @@ for (const failure of FAILURES) {
 
 test('Play again starts a fresh run', TIMEOUT, async () => {
   const page = await openPage(chromium.browser, server.url);
-  await answerPrompts(page, ['abc', '']);
+  await answerPrompts(page, ['abc', ''], (line) => typeKeys(page, line + '\n'));
   assert.equal(await exitStatus(page), 4);
 
   await page.click('#play-again');

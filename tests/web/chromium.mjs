@@ -1,10 +1,15 @@
 // Headless Chromium for the page's tests: the system's browser (Debian's
 // chromium, or VALKARON_CHROMIUM) driven by puppeteer-core, which downloads
-// nothing, and helpers that read the page's terminal and type into it.
-import { mkdtempSync, rmSync } from 'node:fs';
+// nothing, and helpers that read the page's terminal, type into it or into
+// the input line under it, and check the page with axe-core.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { GUESS_PROMPT, PAUSE_PROMPT, RANGE_PROMPT } from './reference.mjs';
 
 const EXECUTABLE = process.env.VALKARON_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -35,26 +40,46 @@ export async function launchChromium() {
   };
 }
 
-// Opens the page at url in a 1280x800 window; errors on the page are
-// collected in page.errors.
-export async function openPage(browser, url) {
+// Opens the page at url in a 1280x800 window, or as `device` shows it (one
+// of puppeteer's KnownDevices); errors on the page are collected in
+// page.errors. With `offline`, every request but the page's own URL, data:
+// and blob: is refused, and listed in page.refused.
+export async function openPage(browser, url, { device = null, offline = false, before = null } = {}) {
   const page = await browser.newPage();
   page.errors = [];
+  page.refused = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') page.errors.push(message.text());
   });
-  await page.setViewport({ width: 1280, height: 800 });
+  if (device) await page.emulate(device);
+  else await page.setViewport({ width: 1280, height: 800 });
+  if (offline) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      const target = request.url();
+      if (target === url || target.startsWith('data:') || target.startsWith('blob:')) {
+        request.continue();
+      } else {
+        page.refused.push(target);
+        request.abort('blockedbyclient');
+      }
+    });
+  }
+  if (before) await before(page);
   await page.goto(url);
   await page.waitForFunction(() => window.valkaron !== undefined);
   return page;
 }
 
-// The terminal's text: rows that the terminal wrapped joined again, blanks
-// at the ends of lines and empty lines at the end left out.
+// The terminal's text once it has taken in everything written to it: rows
+// that the terminal wrapped joined again, blanks at the ends of lines and
+// empty lines at the end left out.
 export function terminalText(page) {
-  return page.evaluate(() => {
-    const buffer = window.valkaron.terminal.buffer.active;
+  return page.evaluate(async () => {
+    const terminal = window.valkaron.terminal;
+    await new Promise((resolve) => terminal.write('', resolve));
+    const buffer = terminal.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; ++i) {
       const row = buffer.getLine(i);
@@ -124,4 +149,88 @@ export async function downloadedCoords(page) {
     return Array.from(new Uint8Array(await response.arrayBuffer()));
   });
   return bytes === null ? null : Buffer.from(bytes);
+}
+
+// Answers each line once the program shows the prompt that it answers (the
+// n-th line answers the n-th prompt, whichever it is), as a user does:
+// answer(line, n) types it. The pause is checked to wait for its Enter.
+export async function answerPrompts(page, lines, answer) {
+  for (let n = 0; n < lines.length; ++n) {
+    await page.waitForFunction(
+      (prompts, count) => {
+        const buffer = window.valkaron.terminal.buffer.active;
+        let shown = 0;
+        let text = '';
+        for (let i = 0; i < buffer.length; ++i) {
+          const row = buffer.getLine(i);
+          if (!row.isWrapped && text !== '') {
+            for (const prompt of prompts) if (text.startsWith(prompt)) ++shown;
+            text = '';
+          }
+          text += row.translateToString(false);
+        }
+        for (const prompt of prompts) if (text.startsWith(prompt)) ++shown;
+        return shown >= count;
+      },
+      { timeout: 20000, polling: 25 },
+      [RANGE_PROMPT, GUESS_PROMPT, PAUSE_PROMPT].map((prompt) => prompt.trimEnd()),
+      n + 1,
+    );
+    if (n === lines.length - 1 && (await terminalText(page)).endsWith(PAUSE_PROMPT)) {
+      // The pause waits for Enter.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal(await page.evaluate(() => window.valkaron.running), true);
+    }
+    await answer(lines[n], n);
+  }
+}
+
+// Sends a line through the page's input line: a tap (or a click) on the
+// field, the keys, then Enter, or a tap on Send.
+export async function sendLine(page, line, { touch = true, button = false } = {}) {
+  const press = (selector) => (touch ? page.tap(selector) : page.click(selector));
+  await press('#console-input');
+  if (line !== '') await page.keyboard.type(line);
+  if (button) await press('#console-line button[type=submit]');
+  else await page.keyboard.press('Enter');
+}
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa', 'best-practice'];
+
+// What axe-core finds against WCAG 2.0, 2.1 and 2.2 (A and AA) and its
+// best practice, one line each: the rule and the elements that break it.
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: AXE });
+  const violations = await page.evaluate(async (tags) => {
+    const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help} at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, AXE_TAGS);
+  return violations;
+}
+
+// How the page lays itself out: the terminal's font, columns and widths,
+// the page's widths (sideways scrolling), and the boxes of the terminal's
+// frame, the input line and the pictures.
+export function layout(page) {
+  return page.evaluate(() => {
+    const box = (selector) => {
+      const element = document.querySelector(selector);
+      if (element === null || getComputedStyle(element).display === 'none') return null;
+      const { left, top, right, bottom, width } = element.getBoundingClientRect();
+      return { left, top: top + scrollY, right, bottom: bottom + scrollY, width };
+    };
+    const terminal = window.valkaron.terminal;
+    return {
+      fontSize: terminal.options.fontSize,
+      cols: terminal.cols,
+      xterm: box('.xterm'),
+      screen: box('.xterm-screen'),
+      frame: box('.terminal-frame'),
+      inputLine: box('#console-line'),
+      pictures: box('#pictures'),
+      scrollWidth: document.documentElement.scrollWidth,
+      viewportWidth: document.documentElement.clientWidth,
+    };
+  });
 }
