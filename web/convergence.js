@@ -8,7 +8,7 @@
 import { symbolPath } from './panel.js';
 import { wrap } from './plot.js';
 import { finiteExtent, linearScale, tickLabel, ticks } from './scale.js';
-import { add, clear, px } from './svg.js';
+import { add, beginPicture, px } from './svg.js';
 import { decimate, traceSummary, ROLES } from './trace.js';
 
 const LEFT = 66;
@@ -110,15 +110,10 @@ export function convergenceLayout(trace, { width = 640 } = {}) {
 
 // Draws a layout from convergenceLayout into the <svg>.
 export function drawConvergence(svg, layout) {
-  clear(svg);
   const { box, xScale, yScale } = layout;
   const right = box.left + box.width;
   const bottom = box.top + box.height;
-  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', layout.description);
-  add(svg, 'title', {}, layout.title);
-  add(svg, 'text', { class: 'title', x: LEFT, y: TITLE_Y }, layout.title);
+  beginPicture(svg, { ...layout, label: layout.description, x: LEFT, y: TITLE_Y });
 
   const clipId = `${svg.getAttribute('id') || 'convergence'}-clip`;
   add(add(add(svg, 'defs'), 'clipPath', { id: clipId }), 'rect', {

@@ -3,7 +3,7 @@
 // with the same scale both ways, each labelled with its number and its two
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
 import { finiteExtent, linearScale, niceStep, padded } from './scale.js';
-import { add, clear, px } from './svg.js';
+import { add, beginPicture, px } from './svg.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 58;
@@ -250,15 +250,11 @@ export function overlaps(a, b) {
 
 // Draws a layout from mapLayout into the <svg>.
 export function drawMap(svg, layout) {
-  clear(svg);
   const { box, xScale, yScale } = layout;
   const right = box.left + box.width;
   const bottom = box.top + box.height;
-  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', `${layout.title}: ${layout.points.map((p) => p.text).join('; ')}`);
-  add(svg, 'title', {}, layout.title);
-  add(svg, 'text', { class: 'title', x: box.left, y: 20 }, layout.title);
+  const label = `${layout.title}: ${layout.points.map((p) => p.text).join('; ')}`;
+  beginPicture(svg, { ...layout, label, x: box.left, y: 20 });
   add(svg, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: px(box.height) });
 
   const grid = add(svg, 'g', { class: 'ticks' });

@@ -7,7 +7,7 @@
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
 import { padded, valueLabel } from './scale.js';
 import { zoomWindows } from './sample.js';
-import { add, clear, px } from './svg.js';
+import { add, beginPicture, clear, px } from './svg.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 66;
@@ -314,13 +314,9 @@ export function runPlotLayout(roots, f, { width = WIDTH } = {}) {
 
 // Draws a layout from stagePlotLayout or runPlotLayout into the <svg>.
 export function drawPlot(svg, layout) {
-  clear(svg);
   const id = svg.getAttribute('id') || 'plot';
-  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', `${layout.title}. ${layout.status.join(' ')}`);
-  add(svg, 'title', {}, layout.title);
-  add(svg, 'text', { class: 'title', x: LEFT, y: TITLE_Y }, layout.title);
+  const label = `${layout.title}. ${layout.status.join(' ')}`;
+  beginPicture(svg, { ...layout, label, x: LEFT, y: TITLE_Y });
   const status = add(svg, 'text', { class: `status${layout.accepted === false ? ' rejected' : ''}` });
   layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * STATUS_LINE }, line));
 

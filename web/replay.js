@@ -13,7 +13,7 @@ import { drawPanel, panelLayout, symbolPath } from './panel.js';
 import { finiteExtent, linearScale, padded, tickLabel, ticks, valueLabel } from './scale.js';
 import { wrap } from './plot.js';
 import { sampleF } from './sample.js';
-import { add, clear, linePath, px } from './svg.js';
+import { add, beginPicture, linePath, px } from './svg.js';
 import { MODEL_KIND, ROLES, SEXTIC_ROOTS, shortName } from './trace.js';
 
 const LEFT = 66;
@@ -179,17 +179,13 @@ function offsetTicks(frame, panel) {
 
 // Draws a layout from replayLayout into the <svg>.
 export function drawReplay(svg, layout) {
-  clear(svg);
   const id = svg.getAttribute('id') || 'replay';
   const { panel, frame, gAxis } = layout;
   const { box, xScale, yScale } = panel;
   const right = box.left + box.width;
   const bottom = box.top + box.height;
-  svg.setAttribute('viewBox', `0 0 ${layout.width} ${px(layout.height)}`);
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', `${layout.title}. ${layout.status.join(' ')}`);
-  add(svg, 'title', {}, layout.title);
-  add(svg, 'text', { class: 'title', x: LEFT, y: TITLE_Y }, layout.title);
+  const label = `${layout.title}. ${layout.status.join(' ')}`;
+  beginPicture(svg, { ...layout, label, x: LEFT, y: TITLE_Y });
   const status = add(svg, 'text', { class: 'status' });
   layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * LINE }, line));
 

@@ -19,6 +19,18 @@ export function clear(node) {
   while (node.firstChild) node.removeChild(node.firstChild);
 }
 
+// Empties the <svg> and makes it a picture of width x height whose text
+// alternative is `label`, with its title as a <title> and as the visible
+// heading at (x, y).
+export function beginPicture(svg, { width, height, title, label, x, y }) {
+  clear(svg);
+  svg.setAttribute('viewBox', `0 0 ${width} ${px(height)}`);
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', label);
+  add(svg, 'title', {}, title);
+  add(svg, 'text', { class: 'title', x, y }, title);
+}
+
 // A number as an attribute value, rounded to hundredths of a pixel.
 export function px(v) {
   return Math.round(v * 100) / 100;

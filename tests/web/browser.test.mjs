@@ -4,55 +4,41 @@
 // failures end with the long report, and Play again starts afresh.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   answerPrompts,
+  browserSession,
   downloadedCoords,
   exitStatus,
-  launchChromium,
-  openPage,
   terminalText,
   typeKeys,
   waitForText,
 } from './chromium.mjs';
 import {
-  BUILD_WEB,
+  FULL_INPUT,
+  FULL_SCRIPT,
   RANGE_PROMPT,
+  SCREENSHOTS,
   linuxRun,
-  scriptLines,
   screenLines,
   terminalScreen,
+  inputOf,
 } from './reference.mjs';
-import { serve } from './serve.mjs';
 
-const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
 // The seven stages' lines and the empty line that answers the pause.
-const FULL_SCRIPT = scriptLines('full_run.in');
 const STAGE_LINES = FULL_SCRIPT.slice(0, -1);
-const FULL_INPUT = FULL_SCRIPT.map((line) => line + '\r\n').join('');
 const TIMEOUT = { timeout: 120000 };
 
-let server;
-let chromium;
+const session = browserSession();
 
-before(async () => {
-  server = await serve(BUILD_WEB);
-  chromium = await launchChromium();
-  mkdirSync(SCREENSHOTS, { recursive: true });
-});
 
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
 
 test('a whole session typed key by key shows the console dialogue and offers its coords.dat', TIMEOUT, async () => {
   const linux = linuxRun(FULL_INPUT);
   assert.equal(linux.status, 0);
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
 
   // Each line is typed once its prompt shows; the first with a slip that
   // Backspace mends.
@@ -76,7 +62,7 @@ test('a whole session typed key by key shows the console dialogue and offers its
 
 test('lines typed ahead wait for the reads that take them', TIMEOUT, async () => {
   const linux = linuxRun(FULL_INPUT);
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   // The whole session, the Enter for the pause included, arrives at once
   // as soon as the first prompt shows (as a paste would).
   await waitForText(page, RANGE_PROMPT);
@@ -110,11 +96,11 @@ const FAILURES = [
 
 for (const failure of FAILURES) {
   test(`a failure ends with the long report: ${failure.what}`, TIMEOUT, async () => {
-    const input = failure.typed.map((line) => line + '\r\n').join('');
+    const input = inputOf(failure.typed);
     const linux = linuxRun(input, { errorText: true });
     assert.equal(linux.status, 4);
     assert.match(linux.output, /In statement \d+ of marlowSEEK\.cpp/);
-    const page = await openPage(chromium.browser, server.url);
+    const page = await session.open();
     await answerPrompts(page, failure.typed, (line) => typeKeys(page, line + '\n'));
     if (failure.endOfInput) {
       await waitForText(page, RANGE_PROMPT);
@@ -136,7 +122,7 @@ for (const failure of FAILURES) {
 }
 
 test('Play again starts a fresh run', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   await answerPrompts(page, ['abc', ''], (line) => typeKeys(page, line + '\n'));
   assert.equal(await exitStatus(page), 4);
 

@@ -3,13 +3,15 @@
 // nothing, and helpers that read the page's terminal, type into it or into
 // the input line under it, and check the page with axe-core.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { GUESS_PROMPT, PAUSE_PROMPT, RANGE_PROMPT } from './reference.mjs';
+import { BUILD_WEB, GUESS_PROMPT, PAUSE_PROMPT, RANGE_PROMPT, SCREENSHOTS } from './reference.mjs';
+import { serve } from './serve.mjs';
 
 const EXECUTABLE = process.env.VALKARON_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -233,4 +235,27 @@ export function layout(page) {
       viewportWidth: document.documentElement.clientWidth,
     };
   });
+}
+
+// Starts Chromium (and, unless told otherwise, a server of build-web/)
+// before a test file's tests and stops them after them. open() opens a page
+// of the served build, or of `url`.
+export function browserSession({ serveBuild = true } = {}) {
+  const session = {
+    chromium: null,
+    server: null,
+    open(options = {}, url = null) {
+      return openPage(session.chromium.browser, url ?? session.server.url, options);
+    },
+  };
+  before(async () => {
+    if (serveBuild) session.server = await serve(BUILD_WEB);
+    session.chromium = await launchChromium();
+    mkdirSync(SCREENSHOTS, { recursive: true });
+  });
+  after(async () => {
+    await session.chromium?.close();
+    await session.server?.close();
+  });
+  return session;
 }

@@ -11,10 +11,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { BUILD_WEB, linuxRun, scriptLines } from './reference.mjs';
+import { BUILD_WEB, FULL_INPUT, linuxRun } from './reference.mjs';
 
 const NODE_PROGRAM = join(BUILD_WEB, 'valkaron-node.js');
-const FULL_INPUT = scriptLines('full_run.in').map((line) => line + '\r\n').join('');
 
 function nodeRun(temp) {
   const run = spawnSync(process.execPath, [NODE_PROGRAM], {

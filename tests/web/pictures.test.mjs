@@ -12,17 +12,19 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { exitStatus, launchChromium, openPage, waitForText } from './chromium.mjs';
-import { BUILD_WEB, RANGE_PROMPT, SOURCE_DIR, linuxRun, scriptLines } from './reference.mjs';
-import { serve } from './serve.mjs';
+import { browserSession, exitStatus, waitForText } from './chromium.mjs';
+import {
+  FULL_INPUT,
+  FULL_SCRIPT,
+  RANGE_PROMPT,
+  SCREENSHOTS,
+  SOURCE_DIR,
+  linuxRun,
+} from './reference.mjs';
 
-const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
-const FULL_SCRIPT = scriptLines('full_run.in');
-const FULL_INPUT = FULL_SCRIPT.map((line) => line + '\r\n').join('');
 const TIMEOUT = { timeout: 120000 };
 
-let server;
-let chromium;
+const session = browserSession();
 let linux;
 let files;
 
@@ -32,14 +34,9 @@ before(async () => {
   assert.ok(linux.coords !== null, 'the Linux build writes coords.dat');
   files = mkdtempSync(join(tmpdir(), 'valkaron-pictures-'));
   writeFileSync(join(files, 'coords.dat'), linux.coords);
-  server = await serve(BUILD_WEB);
-  chromium = await launchChromium();
-  mkdirSync(SCREENSHOTS, { recursive: true });
 });
 
 after(async () => {
-  await chromium?.close();
-  await server?.close();
   if (files) rmSync(files, { recursive: true, force: true });
 });
 
@@ -163,7 +160,7 @@ function waitForMessage(page) {
 }
 
 test('after a scripted run the stage plot marks the last pass and the map shows the seven sets', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
   await page.evaluate((text) => window.valkaron.terminal.input(text), FULL_SCRIPT.join('\r') + '\r');
   assert.equal(await exitStatus(page, 60000), 0);
@@ -234,7 +231,7 @@ test('after a scripted run the stage plot marks the last pass and the map shows 
 });
 
 test('a coords.dat opened on a fresh page draws its seven sets', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   assert.equal((await drawnMap(page)).hidden, true);
   await openCoords(page, join(files, 'coords.dat'));
   await waitForSets(page);
@@ -264,7 +261,7 @@ const BAD_FILES = [
 ];
 
 test('a file that is not a coordinates file gets a message and no map', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   mkdirSync(join(files, 'bad'), { recursive: true });
   for (const bad of BAD_FILES) {
     const path = join(files, 'bad', bad.name);
@@ -288,7 +285,7 @@ test('a file that is not a coordinates file gets a message and no map', TIMEOUT,
 });
 
 test('a coords.dat dropped on the map draws it, and a bad file then leaves it as it is', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   await dropOnMap(page, linux.coords, 'coords.dat');
   await waitForSets(page);
   const dropped = await drawnMap(page);

@@ -15,6 +15,8 @@ const NATIVE_EXE = process.env.VALKARON_NATIVE_EXE ?? join(SOURCE_DIR, 'build', 
 export const RANGE_PROMPT = 'What range do you think the root is in? ';
 export const GUESS_PROMPT = 'Within that range, what do you think the value of the root is? ';
 export const PAUSE_PROMPT = 'Press Enter to Continue.';
+// Where the browser tests keep their screenshots.
+export const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
 
 // A script of the end-to-end suite, as lines without their line ends.
 export function scriptLines(name) {
@@ -23,6 +25,16 @@ export function scriptLines(name) {
   if (lines.at(-1) === '') lines.pop();
   return lines;
 }
+
+// What a user types for these lines: each ends with CR LF.
+export function inputOf(lines) {
+  return lines.map((line) => line + '\r\n').join('');
+}
+
+// The scripted run of the end-to-end suite: the seven stages' lines and
+// the empty line that answers the pause.
+export const FULL_SCRIPT = scriptLines('full_run.in');
+export const FULL_INPUT = inputOf(FULL_SCRIPT);
 
 // Runs the Linux build with `input` as its standard input (a pipe) in a
 // fresh temporary folder. With errorText the current folder holds the

@@ -9,51 +9,46 @@
 // Shift+Tab leave the terminal. Screenshots go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 
 import {
   answerPrompts,
   axeViolations,
+  browserSession,
   downloadedCoords,
   exitStatus,
-  launchChromium,
   layout,
-  openPage,
   sendLine,
   terminalText,
   typeKeys,
   waitForText,
 } from './chromium.mjs';
-import { BUILD_WEB, GUESS_PROMPT, RANGE_PROMPT, linuxRun, scriptLines, screenLines, terminalScreen } from './reference.mjs';
-import { serve } from './serve.mjs';
+import {
+  FULL_INPUT,
+  FULL_SCRIPT,
+  GUESS_PROMPT,
+  RANGE_PROMPT,
+  SCREENSHOTS,
+  linuxRun,
+  screenLines,
+  terminalScreen,
+} from './reference.mjs';
 
-const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
-const FULL_SCRIPT = scriptLines('full_run.in');
-const FULL_INPUT = FULL_SCRIPT.map((line) => line + '\r\n').join('');
 const TIMEOUT = { timeout: 180000 };
 const DEVICES = ['Pixel 5', 'iPhone 12', 'iPad Mini'].flatMap((name) => [name, `${name} landscape`]);
 const ONE_COLUMN_BELOW = 800;
 const MIN_FONT_PX = 12;
 
-let server;
-let chromium;
+const session = browserSession();
 let linux;
 
 before(async () => {
   linux = linuxRun(FULL_INPUT);
   assert.equal(linux.status, 0);
-  server = await serve(BUILD_WEB);
-  chromium = await launchChromium();
-  mkdirSync(SCREENSHOTS, { recursive: true });
 });
 
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
 
 // The terminal fits its box, the page does not scroll sideways, and a
 // narrow page is one column: the terminal, the input line, the pictures.
@@ -78,7 +73,7 @@ const controlsDisabled = (page) =>
 
 for (const name of DEVICES) {
   test(`${name}: a whole session through the input line, the page fitted to the screen`, TIMEOUT, async () => {
-    const page = await openPage(chromium.browser, server.url, { device: KnownDevices[name] });
+    const page = await session.open({ device: KnownDevices[name] });
     await waitForText(page, RANGE_PROMPT);
     assert.equal(await page.evaluate(() => matchMedia('(any-pointer: coarse)').matches), true);
     // A tap on the terminal brings up no soft keyboard beside the input line.
@@ -103,7 +98,7 @@ for (const name of DEVICES) {
 }
 
 test('the input line and the terminal edit one pending line', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url, { device: KnownDevices['Pixel 5'] });
+  const page = await session.open({ device: KnownDevices['Pixel 5'] });
   await waitForText(page, RANGE_PROMPT);
   const field = () => page.$eval('#console-input', (e) => e.value);
   // Begun in the terminal, carried on in the input line, mended in the
@@ -143,7 +138,7 @@ test('the input line and the terminal edit one pending line', TIMEOUT, async () 
 test('End input does what Ctrl+D does (on a phone in the dark scheme)', TIMEOUT, async () => {
   const ended = linuxRun('', { errorText: true });
   assert.equal(ended.status, 4);
-  const page = await openPage(chromium.browser, server.url, {
+  const page = await session.open({
     device: KnownDevices['iPhone 12'],
     before: (p) => p.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]),
   });
@@ -167,7 +162,7 @@ test('End input does what Ctrl+D does (on a phone in the dark scheme)', TIMEOUT,
 });
 
 test('Backspace goes back across wrapped rows at the narrowest width', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url, { device: KnownDevices['iPhone SE'] });
+  const page = await session.open({ device: KnownDevices['iPhone SE'] });
   await waitForText(page, RANGE_PROMPT);
   const shown = await layout(page);
   assertFits(shown, 'iPhone SE');
@@ -193,7 +188,7 @@ test('Backspace goes back across wrapped rows at the narrowest width', TIMEOUT, 
 });
 
 test('on a screen with a mouse the input line shows through its toggle; Tab and Shift+Tab leave the terminal', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
   const focused = () =>
     page.evaluate(() => ({
@@ -244,7 +239,7 @@ test('on a screen with a mouse the input line shows through its toggle; Tab and 
 // a whole run, with every picture drawn.
 for (const scheme of ['light', 'dark']) {
   test(`axe-core finds nothing at the first prompt and after a run, ${scheme}`, TIMEOUT, async () => {
-    const page = await openPage(chromium.browser, server.url, {
+    const page = await session.open({
       before: (p) => p.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]),
     });
     await waitForText(page, RANGE_PROMPT);

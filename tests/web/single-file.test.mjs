@@ -14,24 +14,28 @@ import { pathToFileURL } from 'node:url';
 
 import {
   answerPrompts,
+  browserSession,
   downloadedCoords,
   exitStatus,
-  launchChromium,
-  openPage,
   terminalText,
   typeKeys,
   waitForText,
 } from './chromium.mjs';
-import { BUILD_WEB, RANGE_PROMPT, linuxRun, scriptLines, terminalScreen } from './reference.mjs';
+import {
+  BUILD_WEB,
+  FULL_INPUT,
+  FULL_SCRIPT,
+  RANGE_PROMPT,
+  SCREENSHOTS,
+  linuxRun,
+  terminalScreen,
+} from './reference.mjs';
 
 const PAGE = join(BUILD_WEB, 'valkaron.html');
 const URL_OF_PAGE = pathToFileURL(PAGE).href;
-const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
-const FULL_SCRIPT = scriptLines('full_run.in');
-const FULL_INPUT = FULL_SCRIPT.map((line) => line + '\r\n').join('');
 const TIMEOUT = { timeout: 120000 };
 
-let chromium;
+const session = browserSession({ serveBuild: false });
 let linux;
 let files;
 
@@ -44,19 +48,16 @@ before(async () => {
   writeFileSync(join(files, 'notes.txt'), 'not a coordinates file\r\n');
   writeFileSync(join(files, 'huge.dat'), Buffer.alloc(50 * 1024 * 1024, linux.coords));
   mkdirSync(join(files, 'folder.dat'));
-  chromium = await launchChromium();
-  mkdirSync(SCREENSHOTS, { recursive: true });
 });
 
 after(async () => {
-  await chromium?.close();
   if (files) rmSync(files, { recursive: true, force: true });
 });
 
 const pictureShown = (page, id) => page.$eval(`#${id}`, (svg) => !svg.hasAttribute('hidden') && svg.childElementCount > 0);
 
 test('from disk with the network refused: a whole session, its coords.dat, the pictures, Play again', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, URL_OF_PAGE, { offline: true });
+  const page = await session.open({ offline: true }, URL_OF_PAGE);
   await answerPrompts(page, FULL_SCRIPT, (line) => typeKeys(page, line + '\n'));
   assert.equal(await exitStatus(page), 0);
   assert.equal(await terminalText(page), terminalScreen(linux.output, FULL_SCRIPT));
@@ -78,7 +79,7 @@ test('from disk with the network refused: a whole session, its coords.dat, the p
 });
 
 test('from disk with the network refused: a coords.dat opened draws its map, other files get a message', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, URL_OF_PAGE, { offline: true });
+  const page = await session.open({ offline: true }, URL_OF_PAGE);
   await waitForText(page, RANGE_PROMPT);
   const input = await page.$('#open-coords');
   const message = () => page.$eval('#coords-message', (e) => (e.hidden ? null : e.textContent));

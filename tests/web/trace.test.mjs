@@ -7,15 +7,12 @@
 // and of long traces, light and dark, go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 
-import { exitStatus, launchChromium, openPage, waitForText } from './chromium.mjs';
-import { BUILD_WEB, RANGE_PROMPT, linuxRun } from './reference.mjs';
-import { serve } from './serve.mjs';
+import { browserSession, exitStatus, waitForText } from './chromium.mjs';
+import { RANGE_PROMPT, SCREENSHOTS, inputOf, linuxRun } from './reference.mjs';
 
-const SCREENSHOTS = join(BUILD_WEB, 'screenshots');
 const TIMEOUT = { timeout: 180000 };
 
 // A session with two passes that are not accepted: stage 2 from the guess
@@ -35,25 +32,17 @@ const SESSION = [
   ['3.1415 4.0', '3.1416'],
 ];
 // The last line answers "Press Enter to Continue."
-const INPUT = [...SESSION.flat(), ''].map((line) => line + '\r\n').join('');
+const INPUT = inputOf([...SESSION.flat(), '']);
 
-let server;
-let chromium;
+const session = browserSession();
 let linux;
 
 before(async () => {
   linux = linuxRun(INPUT, { trace: true });
   assert.equal(linux.status, 0);
   assert.ok(linux.trace !== null, 'valkaron --trace writes its file');
-  server = await serve(BUILD_WEB);
-  chromium = await launchChromium();
-  mkdirSync(SCREENSHOTS, { recursive: true });
 });
 
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
 
 // Types the passes [from, to) of the session and waits until the page
 // shows the trace of the last of them.
@@ -115,7 +104,7 @@ async function screenshots(page, name) {
 }
 
 test('each pass is replayed, measured and tabled, and trace.csv is the console program\'s --trace', TIMEOUT, async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
 
   // Stage 1: Newton flips between two doubles next to -3 until its limit.
