@@ -19,7 +19,12 @@
 
 namespace valkaron {
 
-double derivative_iterate(double X0, bool uses_second, derivative_update update) {
+namespace {
+
+// The loop, with or without reports to the iterate watcher; the unwatched
+// one spends nothing on the watcher.
+template <bool WATCHED>
+double iterate(double X0, bool uses_second, derivative_update update) {
   constexpr std::int32_t MAXITS = finder_constants::DERIVATIVE_MAXITS;
   constexpr double TOLERANCE1 = finder_constants::DERIVATIVE_STEP;
   constexpr double TOLERANCE2 = finder_constants::DERIVATIVE_RESIDUAL;
@@ -32,7 +37,7 @@ double derivative_iterate(double X0, bool uses_second, derivative_update update)
   // Evaluations of f, f' and f'' made so far.
   std::int32_t counts[3] = {1, 1, uses_second ? 1 : 0};
   if (rules::is_zero(FX) || rules::is_zero(FPRIMEX) || (uses_second && rules::is_zero(FDPRIMEX))) {
-    watch::stop(stop_test::START, counts[0], counts[1], counts[2]);
+    if constexpr (WATCHED) watch::stop(stop_test::START, counts[0], counts[1], counts[2]);
     return XN[0];
   }
 
@@ -43,16 +48,18 @@ double derivative_iterate(double X0, bool uses_second, derivative_update update)
     XN[1] = XN[0];
     XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
     const bool revisit = before_known && rules::same_point(XN[0], XBEFORE);
-    watch::iterate(XN[0]);
+    if constexpr (WATCHED) watch::iterate(XN[0]);
     const double residual = revisit ? FXBEFORE : LEXF(XN[0]);
     const bool limit = COUNTER > MAXITS;
     const bool step = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1);
     const bool small = rules::below(std::fabs(residual), TOLERANCE2);
     if (!revisit) ++counts[0];
     if (limit || step || small) {
-      watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP) |
-                      stop_test::held(small, stop_test::RESIDUAL),
-                  counts[0], counts[1], counts[2]);
+      if constexpr (WATCHED) {
+        watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP) |
+                        stop_test::held(small, stop_test::RESIDUAL),
+                    counts[0], counts[1], counts[2]);
+      }
       break;
     }
     ++COUNTER;
@@ -73,6 +80,12 @@ double derivative_iterate(double X0, bool uses_second, derivative_update update)
   }
   const double ROOT = XN[0];
   return ROOT;
+}
+
+}  // namespace
+
+double derivative_iterate(double X0, bool uses_second, derivative_update update) {
+  return watch::active() ? iterate<true>(X0, uses_second, update) : iterate<false>(X0, uses_second, update);
 }
 
 }  // namespace valkaron

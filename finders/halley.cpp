@@ -29,11 +29,9 @@ HalleyValues halley_values(double X) {
           static_cast<double>(((x * x) * 20 - 10) * e)};
 }
 
-}  // namespace
-
-double HALLEY_G(double x) { return halley_values(x).F; }
-
-double HALLEYSMETHOD(double X) {
+// The loop, with or without reports to the iterate watcher.
+template <bool WATCHED>
+double halley(double X) {
   constexpr std::int32_t MAXITS = finder_constants::HALLEY_MAXITS;
   constexpr double TOLERANCE = finder_constants::HALLEY_STEP;
 
@@ -44,14 +42,16 @@ double HALLEYSMETHOD(double X) {
     const ext n = (static_cast<ext>(F) * 2) * FP1;
     const ext d = (static_cast<ext>(FP1) * FP1) * 2 - static_cast<ext>(F) * FP2;
     XN[1] = static_cast<double>(static_cast<ext>(XN[0]) - n / d);
-    watch::iterate(XN[1]);
+    if constexpr (WATCHED) watch::iterate(XN[1]);
     const bool limit = COUNTER > MAXITS;
     const bool step = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE);
     if (limit || step) {
-      // g, g' and g'' once in each iteration, from one exponential.
-      const std::int32_t evaluations = COUNTER + 1;
-      watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP),
-                  evaluations, evaluations, evaluations);
+      if constexpr (WATCHED) {
+        // g, g' and g'' once in each iteration, from one exponential.
+        const std::int32_t evaluations = COUNTER + 1;
+        watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP),
+                    evaluations, evaluations, evaluations);
+      }
       break;
     }
     ++COUNTER;
@@ -59,6 +59,14 @@ double HALLEYSMETHOD(double X) {
   }
   const double ROOT = XN[1];
   return ROOT;
+}
+
+}  // namespace
+
+double HALLEY_G(double x) { return halley_values(x).F; }
+
+double HALLEYSMETHOD(double X) {
+  return watch::active() ? halley<true>(X) : halley<false>(X);
 }
 
 }  // namespace valkaron

@@ -15,7 +15,11 @@
 
 namespace valkaron {
 
-double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
+namespace {
+
+// The loop, with or without reports to the iterate watcher.
+template <bool WATCHED>
+double secant(std::int32_t MAXITS, double X0, double X1) {
   constexpr double TOLERANCE = finder_constants::SECANT_RESIDUAL;
 
   std::int32_t COUNTER = 1;
@@ -40,19 +44,27 @@ double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
     XN[1] = XN[2];
     f1 = LEXF(XN[2]);
     ++evaluations;
-    watch::iterate(XN[2]);
+    if constexpr (WATCHED) watch::iterate(XN[2]);
     const bool limit = rules::limit_reached(COUNTER, MAXITS);
     const bool residual = rules::below(std::fabs(f1), TOLERANCE);
     if (limit || residual) {
-      watch::stop(stop_test::held(limit, stop_test::LIMIT) |
-                      stop_test::held(residual, stop_test::RESIDUAL),
-                  evaluations, 0, 0);
+      if constexpr (WATCHED) {
+        watch::stop(stop_test::held(limit, stop_test::LIMIT) |
+                        stop_test::held(residual, stop_test::RESIDUAL),
+                    evaluations, 0, 0);
+      }
       break;
     }
     ++COUNTER;
   }
   const double ROOT = XN[2];
   return ROOT;
+}
+
+}  // namespace
+
+double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
+  return watch::active() ? secant<true>(MAXITS, X0, X1) : secant<false>(MAXITS, X0, X1);
 }
 
 }  // namespace valkaron

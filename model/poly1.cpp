@@ -16,8 +16,10 @@ double g1_ext(double X) {
 
 double POLY1(double X) {
   const double F = poly::quotient(X, poly::g1);
-  watch::iterate(F);
-  watch::stop(stop_test::ONCE, 1, 0, 0);
+  if (watch::active()) {
+    watch::iterate(F);
+    watch::stop(stop_test::ONCE, 1, 0, 0);
+  }
   return F;
 }
 
