@@ -96,7 +96,7 @@ struct RealScan {
   std::int32_t repeat;  // after Repeat: the count (saturating)
   std::uint64_t exact;  // the mantissa while it is an exact integer below 2^53
   double mantissa;      // the mantissa once it is not
-  int status;           // 22640 or 22639 after Failed
+  int status;           // IOS_NO_DIGITS or IOS_NO_SEPARATOR after Failed
 };
 
 inline bool is_separator(char c) {
