@@ -81,6 +81,10 @@ enum : std::uint8_t {
 
 inline constexpr std::uint64_t EXACT_LIMIT = 1ULL << 53;
 
+// Exponents beyond this already give an infinity or zero with any mantissa
+// of at most MANTISSA_LIMIT digits; a larger one is held at this value.
+inline constexpr std::int32_t EXPONENT_LIMIT = 100000;
+
 struct RealScan {
   std::uint8_t state;
   bool allow_repeat;  // a leading run of digits may be a repeat count

@@ -15,9 +15,6 @@ namespace {
 
 using namespace scan_state;
 
-// Exponents beyond this already give an infinity or zero with any mantissa
-// of at most 30 digits; larger ones are held here.
-constexpr std::int32_t EXPONENT_LIMIT = 100000;
 constexpr std::uint64_t REPEAT_LIMIT = 2147483647;
 
 bool is_digit(char c) {
