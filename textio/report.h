@@ -77,10 +77,10 @@ Assembly assemble(const Failure& failure, FileState state, const errtext::Source
 std::int32_t marked_statement();
 const char* marked_source_file();
 
-// The procedure name stack: how many names it keeps at most, the count, and the name at depth i (0
-// outermost). Names beyond the stack's capacity are counted but not kept.
+// The procedure name stack: how many names it keeps at most, how many it
+// keeps now, and the name at depth i (0 outermost). Names beyond the
+// stack's capacity are counted but not kept.
 inline constexpr std::int32_t PROCEDURE_STACK_CAPACITY = 64;
-std::int32_t procedure_depth();
 std::int32_t kept_procedures();
 const char* procedure_name(std::int32_t index);
 
