@@ -165,10 +165,6 @@ EM_JS(void, node_unlink, (const char* name), {
   try { Module.node.fs.unlinkSync(UTF8ToString(name)); } catch (_) {}
 });
 
-EM_JS(double, node_size, (int fd), {
-  try { return Module.node.fs.fstatSync(fd).size; } catch (_) { return 0; }
-});
-
 EM_JS(int, node_close, (int fd), {
   const {fs, locks} = Module.node;
   let ok = 1;
@@ -323,10 +319,6 @@ std::int32_t open_read(const char* name, Handle* out) {
   char path[PATH_CAPACITY];
   if (!map_path(name, path, sizeof path)) return ERR_PATH_NOT_FOUND;
   return opened(node_open_read(path), true, out);
-}
-
-std::int64_t file_size(Handle h) {
-  return static_cast<std::int64_t>(node_size(static_cast<int>(h)));
 }
 
 bool close(Handle h) {

@@ -227,12 +227,6 @@ std::int32_t open_read(const char* name, Handle* out) {
   return 0;
 }
 
-std::int64_t file_size(Handle h) {
-  struct stat st {};
-  if (fstat(static_cast<int>(h), &st) != 0) return 0;
-  return static_cast<std::int64_t>(st.st_size);
-}
-
 bool close(Handle h) {
   reset_state(static_cast<int>(h), false);
   // On Linux the descriptor is gone even when close reports EINTR.

@@ -68,8 +68,6 @@ bool system_file_name(const char* name, char* buffer, std::int32_t capacity);
 // Opens an existing file for reading only (the error-text file).
 // Returns 0 and the handle, or the Windows system error number.
 std::int32_t open_read(const char* name, Handle* out);
-// Length of the file in bytes; 0 when it cannot be had.
-std::int64_t file_size(Handle h);
 // Closes the handle; false on failure.
 bool close(Handle h);
 // Copies the PATH list, directories separated by ';', NUL-terminated, into
