@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "finders/finders.h"
+#include "finders/rules.h"
 #include "main/main.h"
 #include "main/observer.h"
 #include "model/model.h"
@@ -119,11 +120,10 @@ constexpr FixedField PROGRESS_FIELDS[] = {
 };
 constexpr FixedLayout PROGRESS_LAYOUT = {PROGRESS_FIELDS, 5};
 
-// A difference counts as below the tolerance unless it is at least the
-// tolerance: a NaN difference counts as below.
-bool below(ext difference, double tolerance) {
-  return !(difference >= tolerance);
-}
+// A stage accepts its root when both differences are below the tolerance
+// by the finders' rule (rules::below): a NaN difference counts as below.
+// The failure report's statement numbers are the lines of this file:
+// whatever is added or removed above a statement moves its number.
 
 // Being below 0.0 in the direction records: less than 0.0, or NaN.
 bool below_zero(double v) {
@@ -215,7 +215,7 @@ double run_stage(const Stage& stage) {
     print(__LINE__, {});
     const ext NDIFF = ext_fabs(static_cast<ext>(NRESULT) - THIRDRESULT);
     const ext BDIFF = ext_fabs(static_cast<ext>(BRESULT) - THIRDRESULT);
-    if (below(NDIFF, stage.tolerance) && below(BDIFF, stage.tolerance)) {
+    if (rules::below(NDIFF, stage.tolerance) && rules::below(BDIFF, stage.tolerance)) {
       print(__LINE__, {text(stage.found)});
       ROOT = BRESULT;
       RUNAGAIN = false;

@@ -1,7 +1,8 @@
 // System services on POSIX: standard descriptors, reads with CR LF line ends
 // (sys/line_ends.h), complete writes, positioning, and files opened without
 // sharing through an exclusive flock. Program file names in Windows form are
-// mapped by sys/path_map.h.
+// mapped by sys/path_map.h; the descriptors' state and the Windows numbers
+// of errno values are shared with the Node.js services (sys/posix_like.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -13,22 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sys/line_ends.h"
 #include "sys/path_map.h"
+#include "sys/posix_like.h"
 #include "sys/sys.h"
 
 namespace valkaron::sys {
 
 namespace {
-
-constexpr int TRACKED_DESCRIPTORS = 1024;
-
-// Per-descriptor read state: the line ends of text, or bytes unchanged.
-struct ReadState {
-  LineEnds line_ends;
-  bool binary;  // opened by open_read: bytes pass unchanged
-};
-ReadState read_states[TRACKED_DESCRIPTORS];
 
 // A write to a closed pipe, or one past the file-size limit (ulimit -f),
 // must fail with EPIPE or EFBIG rather than kill the process, so that it
@@ -43,43 +35,18 @@ void ignore_write_signals() {
   (void)ignored;
 }
 
-ReadState* state_of(Handle h) {
-  if (h < 0 || h >= TRACKED_DESCRIPTORS) return nullptr;
-  return &read_states[h];
+bool is_folder(const char* folder) {
+  struct stat st {};
+  return stat(folder, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The Windows number of a failed opening or creation.
-std::int32_t windows_error(int error, const char* path, bool missing_is_file) {
-  switch (error) {
-    case ENOENT: {
-      if (!missing_is_file) return ERR_PATH_NOT_FOUND;
-      // The file is missing when its folder exists; else the folder is.
-      char folder[PATH_CAPACITY];
-      if (!parent_folder(path, folder, sizeof folder)) return ERR_PATH_NOT_FOUND;
-      struct stat st {};
-      return stat(folder, &st) == 0 && S_ISDIR(st.st_mode) ? ERR_FILE_NOT_FOUND
-                                                           : ERR_PATH_NOT_FOUND;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return ERR_PATH_NOT_FOUND;
-    case EEXIST:
-      return ERR_FILE_EXISTS;
-    case EMFILE:
-    case ENFILE:
-      return ERR_NO_MORE_FILES;
-    case EROFS:
-      return ERR_WRITE_PROTECT;
-    case EWOULDBLOCK:
-      return ERR_SHARING_VIOLATION;
-    default:  // EACCES, EPERM, EISDIR and the rest
-      return ERR_ACCESS_DENIED;
-  }
+std::int32_t open_error(int error, const char* path, bool missing_is_file) {
+  return windows_error(error, path, missing_is_file, is_folder);
 }
 
 void reset_state(int fd, bool binary) {
-  if (ReadState* s = state_of(fd)) *s = ReadState{LineEnds{false, false}, binary};
+  set_descriptor(fd, Descriptor{LineEnds{false, false}, binary, false, 0});
 }
 
 bool raw_read(Handle h, char* buffer, std::size_t max, std::size_t* got) {
@@ -94,20 +61,10 @@ bool raw_read(Handle h, char* buffer, std::size_t max, std::size_t* got) {
 }
 
 // Reads at most max bytes: text with its line ends expanded, the bytes of
-// a binary file unchanged.
+// a binary file unchanged. Descriptors past the tracked range are never the
+// standard input.
 bool read_lines(Handle h, char* buffer, std::int32_t max, std::int32_t* got) {
-  *got = 0;
-  if (max <= 0) return true;
-  ReadState* state = state_of(h);
-  // Descriptors past the tracked range (never the standard input) and
-  // binary files pass their bytes unchanged.
-  if (state == nullptr || state->binary) {
-    std::size_t n = 0;
-    if (!raw_read(h, buffer, static_cast<std::size_t>(max), &n)) return false;
-    *got = static_cast<std::int32_t>(n);
-    return true;
-  }
-  return read_with_line_ends(&state->line_ends, h, raw_read, buffer, max, got);
+  return read_descriptor(h, raw_read, buffer, max, got);
 }
 
 }  // namespace
@@ -191,12 +148,12 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
       break;
   }
   const int fd = open(path, flags, 0666);
-  if (fd < 0) return windows_error(errno, path, disposition == Disposition::OpenExisting);
+  if (fd < 0) return open_error(errno, path, disposition == Disposition::OpenExisting);
   // No sharing: another process holding the lock is a sharing violation.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    return error == EWOULDBLOCK ? ERR_SHARING_VIOLATION : windows_error(error, path, false);
+    return open_error(error, path, false);
   }
   // Emptied only once the lock is ours, never under another holder.
   if (disposition == Disposition::CreateAlways) {
@@ -204,7 +161,7 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
       const int error = errno;
       ::close(fd);
-      return windows_error(error, path, false);
+      return open_error(error, path, false);
     }
   }
   reset_state(fd, false);
@@ -221,16 +178,10 @@ std::int32_t open_read(const char* name, Handle* out) {
   char path[PATH_CAPACITY];
   if (!map_path(name, path, sizeof path)) return ERR_PATH_NOT_FOUND;
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return windows_error(errno, path, true);
+  if (fd < 0) return open_error(errno, path, true);
   reset_state(fd, true);
   *out = static_cast<Handle>(fd);
   return 0;
-}
-
-std::int64_t file_size(Handle h) {
-  struct stat st {};
-  if (fstat(static_cast<int>(h), &st) != 0) return 0;
-  return static_cast<std::int64_t>(st.st_size);
 }
 
 bool close(Handle h) {

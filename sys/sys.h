@@ -21,6 +21,11 @@ inline constexpr std::int32_t ERR_FILE_EXISTS = 80;
 inline constexpr std::int32_t ERR_NO_MORE_FILES = 113;
 inline constexpr std::int32_t ERR_ALREADY_EXISTS = 183;
 inline constexpr std::int32_t ERR_WRITE_PROTECT = 19;
+// ERROR_INVALID_SHARENAME: the share part of a network name
+// (\\server\share\file) is not a valid share name. Only Windows gives it,
+// for a name that goes to a network share; the opening counts it with the
+// sharing violation.
+inline constexpr std::int32_t ERR_INVALID_SHARENAME = 1215;
 
 enum class StdStream : std::uint8_t { Input, Output };
 
@@ -63,8 +68,6 @@ bool system_file_name(const char* name, char* buffer, std::int32_t capacity);
 // Opens an existing file for reading only (the error-text file).
 // Returns 0 and the handle, or the Windows system error number.
 std::int32_t open_read(const char* name, Handle* out);
-// Length of the file in bytes; 0 when it cannot be had.
-std::int64_t file_size(Handle h);
 // Closes the handle; false on failure.
 bool close(Handle h);
 // Copies the PATH list, directories separated by ';', NUL-terminated, into

@@ -240,14 +240,6 @@ std::int32_t open_read(const char* name, Handle* out) {
   return 0;
 }
 
-std::int64_t file_size(Handle h) {
-  const OpenFile* f = file_of(h);
-  if (f == nullptr) return 0;
-  if (f->builtin) return static_cast<std::int64_t>(BUILTIN_ERROR_TEXT_SIZE);
-  const int size = store_size(f->key);
-  return size > 0 ? size : 0;
-}
-
 bool close(Handle h) {
   OpenFile* f = file_of(h);
   if (f == nullptr) return false;

@@ -128,14 +128,6 @@ std::int32_t open_read(const char* name, Handle* out) {
   return 0;
 }
 
-std::int64_t file_size(Handle h) {
-  DWORD high = 0;
-  SetLastError(NO_ERROR);
-  DWORD low = GetFileSize(to_native(h), &high);
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return 0;
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
-}
-
 bool close(Handle h) { return CloseHandle(to_native(h)) != 0; }
 
 std::int32_t path_list(char* buffer, std::int32_t capacity) {

@@ -13,11 +13,12 @@ inline constexpr std::int32_t REAL8_WIDTH = 25;     // free-format 8-byte real
 inline constexpr std::int32_t INT4_WIDTH = 12;      // free-format 4-byte integer
 inline constexpr std::int32_t MANTISSA_LIMIT = 30;  // sign and digits of an input mantissa
 
-// 10^n for n >= 0, by repeated squaring in extended precision: start with 10
-// when n is odd, else 1, and multiply in the squares of 10 that belong to the
-// set bits of n. Overflows to infinity past the extended range. Scaling
-// takes the same values from a table (scale.h).
-ext power_of_ten(std::int32_t n);
+// power_of_ten(n), the powers of ten of both conversions: 10^n for n >= 0
+// by repeated squaring in extended precision, starting with 10 when n is
+// odd, else 1, and multiplying in the squares of 10 that belong to the set
+// bits of n; infinity past the extended range. The conversions take these
+// values from a table and exact integer steps (scale.h); the tests keep the
+// squaring itself as their reference.
 
 // The digits of a real as free format shows them.
 struct RealDigits {
@@ -81,6 +82,10 @@ enum : std::uint8_t {
 
 inline constexpr std::uint64_t EXACT_LIMIT = 1ULL << 53;
 
+// Exponents beyond this already give an infinity or zero with any mantissa
+// of at most MANTISSA_LIMIT digits; a larger one is held at this value.
+inline constexpr std::int32_t EXPONENT_LIMIT = 100000;
+
 struct RealScan {
   std::uint8_t state;
   bool allow_repeat;  // a leading run of digits may be a repeat count
@@ -96,7 +101,7 @@ struct RealScan {
   std::int32_t repeat;  // after Repeat: the count (saturating)
   std::uint64_t exact;  // the mantissa while it is an exact integer below 2^53
   double mantissa;      // the mantissa once it is not
-  int status;           // 22640 or 22639 after Failed
+  int status;           // IOS_NO_DIGITS or IOS_NO_SEPARATOR after Failed
 };
 
 inline bool is_separator(char c) {

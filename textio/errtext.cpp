@@ -80,7 +80,6 @@ void read_fixed_texts(const Source& source, FixedTexts* texts) {
   read_fixed(source, REC_KIND0, &texts->kind0);
   read_fixed(source, REC_KIND1, &texts->kind1);
   read_fixed(source, REC_ESCAPE19, &texts->escape19);
-  read_fixed(source, REC_NOT_START, &texts->not_start);
 }
 
 bool read_message(const Source& source, std::int32_t number, Message* message) {

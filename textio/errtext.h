@@ -37,7 +37,10 @@ inline constexpr std::int32_t REC_NUMBERS = 262;       // before a message's num
 inline constexpr std::int32_t REC_KIND0 = 264;         // after the numbers, kind 0; escape byte 20
 inline constexpr std::int32_t REC_KIND1 = 265;         // after the numbers, kind 1
 inline constexpr std::int32_t REC_ESCAPE19 = 267;      // escape byte 19
-inline constexpr std::int32_t REC_NOT_START = 268;     // label of a name that is not a procedure start
+// Record 268 holds the label of a name that is not a procedure start. The
+// report has no use for it: the file keeps it in its place and the reader
+// leaves it alone.
+inline constexpr std::int32_t REC_NOT_START = 268;
 inline constexpr std::int32_t LAST_RECORD = 268;
 
 inline constexpr std::int32_t LIMIT_OF = 15;
@@ -89,7 +92,6 @@ struct FixedTexts {
   RecordText<LIMIT_KIND0> kind0;
   RecordText<LIMIT_KIND1> kind1;
   RecordText<LIMIT_ESCAPE19> escape19;
-  RecordText<LIMIT_NOT_START> not_start;
 };
 
 // A message record: the raw text (escapes not yet expanded), its kind and
@@ -104,8 +106,8 @@ struct Message {
 // Record 0 is in the file and begins with the header text.
 bool header_matches(const Source& source);
 
-// Reads records 256 to 268; a record that is not wholly in the file leaves
-// its text empty.
+// Reads the fixed texts of the report (records 256 to 267); a record that
+// is not wholly in the file leaves its text empty.
 void read_fixed_texts(const Source& source, FixedTexts* texts);
 
 // Reads message `number` (0 to 255). False when the record is not wholly

@@ -47,7 +47,6 @@ namespace report {
 std::int32_t marked_statement() { return statement; }
 const char* marked_source_file() { return source_file; }
 
-std::int32_t procedure_depth() { return depth; }
 std::int32_t kept_procedures() { return depth < STACK_CAPACITY ? depth : STACK_CAPACITY; }
 const char* procedure_name(std::int32_t index) {
   return index >= 0 && index < kept_procedures() ? names[index] : "";

@@ -123,7 +123,7 @@ void add_traceback(Segment* s, const Failure& f, const errtext::FixedTexts& text
 
 std::int32_t reported_code(std::int32_t status) {
   if (status == IOS_END_OF_FILE) return IOS_EOF_REPORTED;
-  if (status == IOS_END_OF_RECORD) return END_OF_RECORD_REPORTED;
+  if (status == IOS_END_OF_RECORD) return IOS_EOR_REPORTED;
   return status;
 }
 

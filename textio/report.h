@@ -39,7 +39,6 @@ void break_lines(const char* segment, std::int32_t length, Text* out);
 // the unit, and one that also has the record bit shows the record.
 inline constexpr std::int32_t IO_FAILURE_BIT = 0x4000;
 inline constexpr std::int32_t RECORD_PART_BIT = 0x800;
-inline constexpr std::int32_t END_OF_RECORD_REPORTED = 22620;
 inline constexpr int FAILURE_EXIT_STATUS = 4;
 
 // The code as reported (-1 becomes 18525, -2 becomes 22620).
@@ -52,10 +51,10 @@ enum class FileState : std::uint8_t { NotFound, Incompatible, Ready };
 
 // Everything the report shows about one failure.
 struct Failure {
-  std::int32_t code;        // reported code
-  rt::FailureUnit unit;     // the unit that belongs to the failure
-  std::int32_t statement;   // 0 when no statement is marked
-  const char* source_file;  // NUL-terminated
+  std::int32_t code;              // reported code
+  rt::FailureUnit unit;           // the unit that belongs to the failure
+  std::int32_t statement;         // 0 when no statement is marked
+  const char* source_file;        // NUL-terminated
   const char* const* procedures;  // active procedures, innermost first
   std::int32_t procedure_count;
 };
@@ -78,10 +77,10 @@ Assembly assemble(const Failure& failure, FileState state, const errtext::Source
 std::int32_t marked_statement();
 const char* marked_source_file();
 
-// The procedure name stack: how many names it keeps at most, the count, and the name at depth i (0 outermost).
-// Names beyond the stack's capacity are counted but not kept.
+// The procedure name stack: how many names it keeps at most, how many it
+// keeps now, and the name at depth i (0 outermost). Names beyond the
+// stack's capacity are counted but not kept.
 inline constexpr std::int32_t PROCEDURE_STACK_CAPACITY = 64;
-std::int32_t procedure_depth();
 std::int32_t kept_procedures();
 const char* procedure_name(std::int32_t index);
 

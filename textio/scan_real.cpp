@@ -7,6 +7,7 @@
 
 #include "textio/edit.h"
 #include "textio/scale.h"
+#include "textio/textio.h"
 
 namespace valkaron::edit {
 
@@ -14,9 +15,6 @@ namespace {
 
 using namespace scan_state;
 
-// Exponents beyond this already give an infinity or zero with any mantissa
-// of at most 30 digits; larger ones are held here.
-constexpr std::int32_t EXPONENT_LIMIT = 100000;
 constexpr std::uint64_t REPEAT_LIMIT = 2147483647;
 
 bool is_digit(char c) {
@@ -46,12 +44,12 @@ ScanStep fail(RealScan* s, int status) {
 
 // The character after the value must be a separator.
 ScanStep finish(RealScan* s, char c) {
-  return is_separator(c) ? ScanStep::Done : fail(s, 22639);
+  return is_separator(c) ? ScanStep::Done : fail(s, IOS_NO_SEPARATOR);
 }
 
 // A character that is not part of the mantissa.
 ScanStep end_mantissa(RealScan* s, char c) {
-  if (!s->any_digit || s->long_run) return fail(s, 22640);
+  if (!s->any_digit || s->long_run) return fail(s, IOS_NO_DIGITS);
   if (c == 'E' || c == 'D' || c == 'e' || c == 'd') {
     s->state = EXPONENT;
     return ScanStep::More;
@@ -72,7 +70,7 @@ ScanStep mantissa_digit(RealScan* s, char c) {
       add_digit(s, c);
       return ScanStep::More;
     }
-    return fail(s, 22640);
+    return fail(s, IOS_NO_DIGITS);
   }
   s->any_digit = true;
   add_digit(s, c);
@@ -106,7 +104,7 @@ ScanStep scan_step_general(RealScan* s, char c) {
         s->state = FRACTION;
         return ScanStep::More;
       }
-      return fail(s, 22640);
+      return fail(s, IOS_NO_DIGITS);
     case AFTER_SIGN:
     case INTEGER:
       if (is_digit(c)) {
@@ -121,7 +119,7 @@ ScanStep scan_step_general(RealScan* s, char c) {
       }
       s->digit_run = false;
       if (c == '.') {
-        if (s->long_run) return fail(s, 22640);
+        if (s->long_run) return fail(s, IOS_NO_DIGITS);
         s->state = FRACTION;
         return ScanStep::More;
       }
@@ -145,7 +143,7 @@ ScanStep scan_step_general(RealScan* s, char c) {
       }
       return finish(s, c);
     default:
-      return fail(s, 22640);
+      return fail(s, IOS_NO_DIGITS);
   }
 }
 

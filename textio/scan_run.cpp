@@ -17,8 +17,6 @@ namespace {
 
 using namespace scan_state;
 
-constexpr std::int32_t EXPONENT_LIMIT = 100000;  // as in the scanner
-
 // Below this, eight more digits keep the mantissa under 2^53.
 constexpr std::uint64_t EIGHT_DIGIT_ROOM = (EXACT_LIMIT - 100000000) / 100000000;
 

@@ -22,8 +22,8 @@ inline constexpr std::int32_t UNIT_CONSOLE_INPUT = -2;
 
 // Status codes.
 inline constexpr int IOS_OK = 0;
-inline constexpr int IOS_END_OF_FILE = -1;        // reported as 18525
-inline constexpr int IOS_END_OF_RECORD = -2;      // reported as 22620
+inline constexpr int IOS_END_OF_FILE = -1;    // reported as 18525 (IOS_EOF_REPORTED)
+inline constexpr int IOS_END_OF_RECORD = -2;  // reported as 22620 (IOS_EOR_REPORTED)
 inline constexpr int IOS_SUBSCRIPT = 15;
 inline constexpr int IOS_BAD_UNIT = 114;
 inline constexpr int IOS_STATEMENT_ACTIVE = 115;
@@ -41,6 +41,7 @@ inline constexpr int IOS_SHARING = 16543;
 inline constexpr int IOS_EOF_REPORTED = 18525;
 inline constexpr int IOS_READ_FAILED = 18555;
 inline constexpr int IOS_WRITE_FAILED = 18556;
+inline constexpr int IOS_EOR_REPORTED = 22620;
 inline constexpr int IOS_NO_SEPARATOR = 22639;
 inline constexpr int IOS_NO_DIGITS = 22640;
 inline constexpr int IOS_REPEAT_ZERO = 22653;

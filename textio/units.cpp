@@ -4,8 +4,8 @@
 // for the failure report.
 #include <cstring>
 
-#include "textio/runtime.h"
 #include "sys/sys.h"
+#include "textio/runtime.h"
 #include "textio/textio.h"
 
 namespace valkaron {
@@ -186,7 +186,7 @@ int open_status(std::int32_t error) {
     case sys::ERR_ALREADY_EXISTS:
       return IOS_FILE_EXISTS;
     case sys::ERR_SHARING_VIOLATION:
-    case 1215:
+    case sys::ERR_INVALID_SHARENAME:
       return IOS_SHARING;
     case sys::ERR_NO_MORE_FILES:
       return IOS_NO_HANDLES;

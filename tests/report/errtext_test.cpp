@@ -129,7 +129,6 @@ TEST(FixedTexts, ReadFromTheirRecords) {
   EXPECT_STREQ(t.kind0.text, " K0)");
   EXPECT_STREQ(t.kind1.text, " K1)");
   EXPECT_STREQ(t.escape19.text, "<E19>");
-  EXPECT_STREQ(t.not_start.text, "<NS>");
   EXPECT_EQ(t.in_statement.length, 14);
 }
 
@@ -153,7 +152,6 @@ TEST(FixedTexts, HostileRecordsAreCutAtTheirLimits) {
       {t.kind0.length, LIMIT_KIND0, t.kind0.text},
       {t.kind1.length, LIMIT_KIND1, t.kind1.text},
       {t.escape19.length, LIMIT_ESCAPE19, t.escape19.text},
-      {t.not_start.length, LIMIT_NOT_START, t.not_start.text},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.length, c.limit);
@@ -173,7 +171,6 @@ TEST(FixedTexts, TruncatedFileLeavesTheMissingOnesEmpty) {
   EXPECT_STREQ(t.kind1.text, "");
   EXPECT_EQ(t.kind1.length, 0);
   EXPECT_STREQ(t.escape19.text, "");
-  EXPECT_STREQ(t.not_start.text, "");
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 namespace valkaron::edit {
 namespace {
 
+using reference::power_of_ten;
+
 double from_bits(std::uint64_t bits) {
   double d;
   std::memcpy(&d, &bits, sizeof d);

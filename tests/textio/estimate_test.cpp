@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/textio/reference.h"
 #include "textio/edit.h"
 #include "textio/estimate_table.h"
 #include "xfloat/xfloat.h"
@@ -40,15 +41,7 @@ namespace previous {
 
 constexpr ext ESTIMATE_OFFSET = static_cast<ext>(1.0e-5);
 
-ext power_of_ten(std::int32_t n) {
-  ext result = (n & 1) != 0 ? ext(10.0) : ext(1.0);
-  ext square = ext(10.0);
-  for (n >>= 1; n > 0; n >>= 1) {
-    square *= square;
-    if ((n & 1) != 0) result *= square;
-  }
-  return result;
-}
+using reference::power_of_ten;
 
 std::int32_t estimate_by_logarithm(ext ax) {
   if (ax >= ext(10.0)) return static_cast<std::int32_t>(std::log10(ax) + ext(1.0));

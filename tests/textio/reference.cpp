@@ -5,6 +5,16 @@
 
 namespace valkaron::edit::reference {
 
+ext power_of_ten(std::int32_t n) {
+  ext result = (n & 1) != 0 ? ext(10.0) : ext(1.0);
+  ext square = ext(10.0);
+  for (n >>= 1; n > 0; n >>= 1) {
+    square *= square;
+    if ((n & 1) != 0) result *= square;
+  }
+  return result;
+}
+
 double times_power_of_ten(double x, std::int32_t n) {
   return static_cast<double>(ext(x) * power_of_ten(n));
 }

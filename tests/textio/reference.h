@@ -10,6 +10,9 @@
 
 namespace valkaron::edit::reference {
 
+// power_of_ten(n) (textio/edit.h), by the repeated squaring itself.
+ext power_of_ten(std::int32_t n);
+
 // x * power_of_ten(n), x / power_of_ten(n), x * y and 10 v + d in
 // extended precision, each rounded to a double.
 double times_power_of_ten(double x, std::int32_t n);

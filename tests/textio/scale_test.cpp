@@ -22,6 +22,7 @@ namespace {
 using testing_values::bits_of;
 using testing_values::from_bits;
 using testing_values::Random;
+using reference::power_of_ten;
 
 // The significand of the extended result's rounding to a double falls on
 // a tie: its 11 lowest bits are 10000000000.

@@ -24,6 +24,12 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// The length of the open file as the system has it; -1 when it cannot.
+std::int64_t size_of(sys::Handle h) {
+  struct stat st {};
+  return fstat(static_cast<int>(h), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
 // Reads a pipe through the service with reads of at most max bytes.
 std::string read_all(sys::Handle h, std::int32_t max) {
   std::string all;
@@ -86,7 +92,7 @@ TEST(Services, FilesOpenedForReadingPassBytesUnchanged) {
   write_file(path, record);
   sys::Handle h = sys::INVALID_HANDLE;
   ASSERT_EQ(sys::open_read(path.c_str(), &h), 0);
-  EXPECT_EQ(sys::file_size(h), 10);
+  EXPECT_EQ(size_of(h), 10);
   EXPECT_EQ(read_all(h, 3), record);
   EXPECT_TRUE(sys::seek(h, 3));
   EXPECT_EQ(read_all(h, 64), record.substr(3));
@@ -209,13 +215,13 @@ TEST(Services, CreateAlwaysEmptiesOpenAlwaysKeeps) {
   write_file(path, "0123456789");
   sys::Handle h;
   ASSERT_EQ(sys::create_open(path.c_str(), sys::Disposition::OpenAlways, &h), 0);
-  EXPECT_EQ(sys::file_size(h), 10);
+  EXPECT_EQ(size_of(h), 10);
   ASSERT_TRUE(sys::seek(h, 2));
   ASSERT_TRUE(sys::write(h, "ab", 2));
   ASSERT_TRUE(sys::close(h));
   EXPECT_EQ(read_file(path), "01ab456789");
   ASSERT_EQ(sys::create_open(path.c_str(), sys::Disposition::CreateAlways, &h), 0);
-  EXPECT_EQ(sys::file_size(h), 0);
+  EXPECT_EQ(size_of(h), 0);
   ASSERT_TRUE(sys::close(h));
   EXPECT_EQ(read_file(path), "");
 }

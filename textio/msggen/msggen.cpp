@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "textio/errtext.h"
+#include "textio/textio.h"
 
 namespace {
 
 namespace et = valkaron::errtext;
+using namespace valkaron;  // the status codes (IOS_*)
 
 // Failures of an input or output statement on a unit show kind 1, the
 // others kind 0; each message shows the failure's number.
@@ -28,30 +30,38 @@ struct MessageText {
 
 // "%" followed by byte 19 inserts the program's name (record 267).
 constexpr MessageText MESSAGES[] = {
-    {15, RUN_TIME, "A subscript is out of range: an array element outside its bounds was used"},
-    {114, RUN_TIME, "The unit number is out of range: units are numbered 0 to 32767"},
-    {115, RUN_TIME, "An input or output statement began while another was still active"},
-    {138, RUN_TIME, "The unit is not connected: open the unit before reading or writing it"},
-    {141, RUN_TIME, "No more files can be opened: close other programs and run again"},
-    {16483, FILE_IO,
+    {IOS_SUBSCRIPT, RUN_TIME,
+     "A subscript is out of range: an array element outside its bounds was used"},
+    {IOS_BAD_UNIT, RUN_TIME, "The unit number is out of range: units are numbered 0 to 32767"},
+    {IOS_STATEMENT_ACTIVE, RUN_TIME,
+     "An input or output statement began while another was still active"},
+    {IOS_NOT_CONNECTED, RUN_TIME,
+     "The unit is not connected: open the unit before reading or writing it"},
+    {IOS_NO_HANDLES, RUN_TIME, "No more files can be opened: close other programs and run again"},
+    {IOS_BAD_KEYWORD, FILE_IO,
      "The status of the opening is not recognised: use OLD, NEW, UNKNOWN, REPLACE or SCRATCH"},
-    {16505, FILE_IO, "The position in the file cannot be set: check that the disk is still there"},
-    {16506, FILE_IO, "The file cannot be closed: check the disk, the file may be incomplete"},
-    {16514, FILE_IO, "The scratch file cannot be deleted: delete it by hand"},
-    {16520, FILE_IO,
+    {IOS_SEEK_FAILED, FILE_IO,
+     "The position in the file cannot be set: check that the disk is still there"},
+    {IOS_CLOSE_FAILED, FILE_IO,
+     "The file cannot be closed: check the disk, the file may be incomplete"},
+    {IOS_SCRATCH_DELETE_FAILED, FILE_IO, "The scratch file cannot be deleted: delete it by hand"},
+    {IOS_OPEN_FAILED, FILE_IO,
      "The file cannot be opened or created: check that its folder exists and is writable"},
-    {16521, FILE_IO, "The file name is empty: give the name of a file"},
-    {16533, FILE_IO, "The file already exists: remove it or open it with another status"},
-    {16534, FILE_IO, "The file does not exist: check its name and its folder"},
-    {16543, FILE_IO, "The file is in use by another program: close that program and run again"},
-    {18525, FILE_IO, "The input ended before %\x13 had every value it asked for"},
-    {18555, FILE_IO,
+    {IOS_EMPTY_NAME, FILE_IO, "The file name is empty: give the name of a file"},
+    {IOS_FILE_EXISTS, FILE_IO, "The file already exists: remove it or open it with another status"},
+    {IOS_FILE_NOT_FOUND, FILE_IO, "The file does not exist: check its name and its folder"},
+    {IOS_SHARING, FILE_IO,
+     "The file is in use by another program: close that program and run again"},
+    {IOS_EOF_REPORTED, FILE_IO, "The input ended before %\x13 had every value it asked for"},
+    {IOS_READ_FAILED, FILE_IO,
      "Reading failed: the unit does not allow reading, or the system cannot read it"},
-    {18556, FILE_IO, "Writing failed: the unit does not allow writing, or the disk is full"},
-    {22639, FILE_IO,
+    {IOS_WRITE_FAILED, FILE_IO,
+     "Writing failed: the unit does not allow writing, or the disk is full"},
+    {IOS_NO_SEPARATOR, FILE_IO,
      "A value must be followed by a blank, a comma or a slash: type numbers only"},
-    {22640, FILE_IO, "A value has no digits or is too long: type a number such as -2.5 or 1.5e1"},
-    {22653, FILE_IO, "A repeat count is zero: write r*value with r at least 1"},
+    {IOS_NO_DIGITS, FILE_IO,
+     "A value has no digits or is too long: type a number such as -2.5 or 1.5e1"},
+    {IOS_REPEAT_ZERO, FILE_IO, "A repeat count is zero: write r*value with r at least 1"},
 };
 
 constexpr char GENERAL_MESSAGE[] =
