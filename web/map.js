@@ -3,6 +3,7 @@
 // with the same scale both ways, each labelled with its number and its two
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
 import { finiteExtent, linearScale, niceStep, padded } from './scale.js';
+import { inside, overlaps } from './boxes.js';
 import { add, beginPicture, px } from './svg.js';
 
 export const WIDTH = 640; // unless the page asks for another width
@@ -192,10 +193,7 @@ function placeInOrder(anchors, order, bounds, obstacles) {
     y1: a.py + POINT_RADIUS,
   }));
   const free = (b) =>
-    b.x0 >= bounds.x0 &&
-    b.x1 <= bounds.x1 &&
-    b.y0 >= bounds.y0 &&
-    b.y1 <= bounds.y1 &&
+    inside(b, bounds) &&
     !boxes.some((o) => overlaps(o, b)) &&
     !points.some((o) => overlaps(o, b));
   const labels = new Array(anchors.length);
@@ -242,10 +240,6 @@ function labelStarts(px, w, gap, otherRow, bounds) {
     }
   }
   return starts;
-}
-
-export function overlaps(a, b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // Draws a layout from mapLayout into the <svg>.

@@ -4,6 +4,7 @@
 // seven roots). Near the close root pairs each adds panels that zoom in so
 // that both roots of a pair are told apart. Worked out as plain data
 // (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
+import { inside, overlaps } from './boxes.js';
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
 import { padded, valueLabel } from './scale.js';
 import { zoomWindows } from './sample.js';
@@ -216,23 +217,18 @@ function guessLayout(panel, value) {
       candidates.push({ px: x, py: y, value, up, anchor: right ? 'start' : 'end', baseline, pointer, word });
     }
   }
-  const right = box.left + box.width;
   const bottom = box.top + box.height;
-  const inside = (b) => b.x0 >= box.left && b.x1 <= right && b.y0 >= box.top && b.y1 <= bottom;
+  const area = { x0: box.left, y0: box.top, x1: box.left + box.width, y1: bottom };
   const clear = (c, obstacles) =>
-    inside(c.word) &&
+    inside(c.word, area) &&
     c.pointer.y0 >= box.top &&
     c.pointer.y1 <= bottom &&
-    !obstacles.some((o) => overlapping(o, c.word) || overlapping(o, c.pointer));
+    !obstacles.some((o) => overlaps(o, c.word) || overlaps(o, c.pointer));
   return (
     candidates.find((c) => clear(c, [...bars, ...marks])) ??
     candidates.find((c) => clear(c, bars)) ??
     candidates[0]
   );
-}
-
-function overlapping(a, b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // " (not drawn)" after the band of a result that is not a number.
