@@ -4,7 +4,7 @@
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
 import { finiteExtent, linearScale, niceStep, padded } from './scale.js';
 import { inside, overlaps } from './boxes.js';
-import { add, beginPicture, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 58;
@@ -14,7 +14,6 @@ const BELOW = 62; // tick labels, axis label and the scale bar
 const MIN_HEIGHT = 240;
 const MAX_HEIGHT = 440;
 const NOTE_LINE = 16;
-const CHAR_WIDTH = 6.2; // about the width of a character of a label
 const LINE_HEIGHT = 14;
 const POINT_RADIUS = 5;
 

@@ -8,7 +8,7 @@ import { inside, overlaps } from './boxes.js';
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
 import { padded, valueLabel } from './scale.js';
 import { zoomWindows } from './sample.js';
-import { add, beginPicture, clear, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, clear, px } from './svg.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 66;
@@ -19,7 +19,6 @@ const BELOW_BOX = 36; // tick labels and the axis label
 const ZOOM_HEADING = 16;
 const ZOOM_GAP = 30;
 const LEGEND_LINE = 18;
-const CHAR_WIDTH = 6.2; // about the width of a character of 11-pixel text
 
 // The three results of a pass, each with the shape of its mark.
 export const METHODS = [
