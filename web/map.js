@@ -2,7 +2,7 @@
 // West as negative; miles North, or South as negative), on a grid in miles
 // with the same scale both ways, each labelled with its number and its two
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
-import { finiteExtent, linearScale, niceStep, padded } from './scale.js';
+import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
 import { inside, overlaps } from './boxes.js';
 import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
 
@@ -134,12 +134,6 @@ function longestLeader(labels, anchors) {
 
 function around(mid, span) {
   return [mid - span / 2, mid + span / 2];
-}
-
-function tickValues(lo, hi, step) {
-  const values = [];
-  for (let i = Math.ceil(lo / step - 1e-9); i <= Math.floor(hi / step + 1e-9); i++) values.push(i * step);
-  return values;
 }
 
 // A tick's label: miles and the direction ("50 W", "0", "100 N").
