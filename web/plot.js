@@ -9,6 +9,7 @@ import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel
 import { padded, valueLabel } from './scale.js';
 import { zoomWindows } from './sample.js';
 import { add, beginPicture, CHAR_WIDTH, clear, px } from './svg.js';
+import { offByTolerance } from './tolerance.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 66;
@@ -32,9 +33,8 @@ export const RUN_RANGE = [-3.5, 4];
 
 const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 
-// The sentence under a stage plot's title: why the pass was accepted or not.
-// A difference counts as below the tolerance unless it is at least the
-// tolerance, so a difference that is not a number passes.
+// The sentence under a stage plot's title: why the pass was accepted or not
+// (the report says whether it was; the sentence names what was off).
 export function verdict(report) {
   const third = report.thirdMethod;
   const tolerance = valueLabel(report.tolerance);
@@ -49,8 +49,8 @@ export function verdict(report) {
     [report.newton, "Newton's"],
     [report.bisection, 'the bisection result'],
   ]) {
-    const d = Math.abs(value - report.third);
-    if (d >= report.tolerance) {
+    if (offByTolerance(value, report.third, report.tolerance)) {
+      const d = Math.abs(value - report.third);
       apart.push(`${Number.isFinite(d) ? valueLabel(d, 3) : 'infinitely far'} from ${whose}`);
     }
   }
