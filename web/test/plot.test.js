@@ -5,7 +5,8 @@ import { overlaps } from '../boxes.js';
 import { bandBox } from '../panel.js';
 import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../plot.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
-import { ROOTS, standInF } from '../test-support/stand_in_f.js';
+import { standInF } from '../test-support/stand_in_f.js';
+import { ROOTS } from '../trace.js';
 
 // Passes of the scripted runs, as the program reports them.
 const STAGE1 = {
