@@ -8,7 +8,7 @@
 import { symbolPath } from './panel.js';
 import { wrap } from './plot.js';
 import { finiteExtent, linearScale, tickLabel, ticks } from './scale.js';
-import { add, beginPicture, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
 import { decimate, traceSummary, ROLES } from './trace.js';
 
 const LEFT = 66;
@@ -19,7 +19,6 @@ const PLOT_HEIGHT = 190;
 const ZERO_STRIP = 16;
 const BELOW = 34;
 const LINE = 15;
-const CHAR_WIDTH = 6.2;
 const SYMBOLS_PER_SERIES = 10;
 const NOTE_INDENT = 28;
 

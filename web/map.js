@@ -2,8 +2,9 @@
 // West as negative; miles North, or South as negative), on a grid in miles
 // with the same scale both ways, each labelled with its number and its two
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
-import { finiteExtent, linearScale, niceStep, padded } from './scale.js';
-import { add, beginPicture, px } from './svg.js';
+import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
+import { inside, overlaps } from './boxes.js';
+import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 58;
@@ -13,7 +14,6 @@ const BELOW = 62; // tick labels, axis label and the scale bar
 const MIN_HEIGHT = 240;
 const MAX_HEIGHT = 440;
 const NOTE_LINE = 16;
-const CHAR_WIDTH = 6.2; // about the width of a character of a label
 const LINE_HEIGHT = 14;
 const POINT_RADIUS = 5;
 
@@ -136,12 +136,6 @@ function around(mid, span) {
   return [mid - span / 2, mid + span / 2];
 }
 
-function tickValues(lo, hi, step) {
-  const values = [];
-  for (let i = Math.ceil(lo / step - 1e-9); i <= Math.floor(hi / step + 1e-9); i++) values.push(i * step);
-  return values;
-}
-
 // A tick's label: miles and the direction ("50 W", "0", "100 N").
 export function mileTick(v, positive, negative) {
   if (Math.abs(v) < 1e-9) return '0';
@@ -192,10 +186,7 @@ function placeInOrder(anchors, order, bounds, obstacles) {
     y1: a.py + POINT_RADIUS,
   }));
   const free = (b) =>
-    b.x0 >= bounds.x0 &&
-    b.x1 <= bounds.x1 &&
-    b.y0 >= bounds.y0 &&
-    b.y1 <= bounds.y1 &&
+    inside(b, bounds) &&
     !boxes.some((o) => overlaps(o, b)) &&
     !points.some((o) => overlaps(o, b));
   const labels = new Array(anchors.length);
@@ -242,10 +233,6 @@ function labelStarts(px, w, gap, otherRow, bounds) {
     }
   }
   return starts;
-}
-
-export function overlaps(a, b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // Draws a layout from mapLayout into the <svg>.

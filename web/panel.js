@@ -3,7 +3,7 @@
 // drawn as SVG (drawPanel).
 import { finiteExtent, linearScale, padded, tickLabel, ticks } from './scale.js';
 import { pairYRange, sampleF } from './sample.js';
-import { add, linePath, px } from './svg.js';
+import { add, BOLD_CHAR_WIDTH, linePath, px } from './svg.js';
 
 export const ROW_HEIGHT = 15;
 const BAR = 5; // thickness of an interval's bar
@@ -93,16 +93,15 @@ export function bandBox(band, box) {
 }
 
 // Text rows above a panel for the labels of its marks: marks whose labels
-// would overlap go to different rows. Labels are about `charWidth` pixels a
-// character.
-export function assignRows(marks, xScale, charWidth = 6.5) {
+// would overlap go to different rows.
+export function assignRows(marks, xScale) {
   const ends = [];
   const order = marks
     .map((m, i) => ({ i, at: Number.isFinite(m.value) ? xScale.map(m.value) : -Infinity }))
     .sort((a, b) => a.at - b.at);
   const rows = new Array(marks.length);
   for (const { i, at } of order) {
-    const width = marks[i].text.length * charWidth + 6;
+    const width = marks[i].text.length * BOLD_CHAR_WIDTH + 6;
     let row = ends.findIndex((end) => end < at - width / 2);
     if (row < 0) {
       row = ends.length;

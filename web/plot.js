@@ -4,10 +4,12 @@
 // seven roots). Near the close root pairs each adds panels that zoom in so
 // that both roots of a pair are told apart. Worked out as plain data
 // (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
+import { inside, overlaps } from './boxes.js';
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
 import { padded, valueLabel } from './scale.js';
 import { zoomWindows } from './sample.js';
-import { add, beginPicture, clear, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, clear, px } from './svg.js';
+import { offByTolerance } from './tolerance.js';
 
 export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 66;
@@ -18,7 +20,6 @@ const BELOW_BOX = 36; // tick labels and the axis label
 const ZOOM_HEADING = 16;
 const ZOOM_GAP = 30;
 const LEGEND_LINE = 18;
-const CHAR_WIDTH = 6.2; // about the width of a character of 11-pixel text
 
 // The three results of a pass, each with the shape of its mark.
 export const METHODS = [
@@ -32,9 +33,8 @@ export const RUN_RANGE = [-3.5, 4];
 
 const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 
-// The sentence under a stage plot's title: why the pass was accepted or not.
-// A difference counts as below the tolerance unless it is at least the
-// tolerance, so a difference that is not a number passes.
+// The sentence under a stage plot's title: why the pass was accepted or not
+// (the report says whether it was; the sentence names what was off).
 export function verdict(report) {
   const third = report.thirdMethod;
   const tolerance = valueLabel(report.tolerance);
@@ -49,8 +49,8 @@ export function verdict(report) {
     [report.newton, "Newton's"],
     [report.bisection, 'the bisection result'],
   ]) {
-    const d = Math.abs(value - report.third);
-    if (d >= report.tolerance) {
+    if (offByTolerance(value, report.third, report.tolerance)) {
+      const d = Math.abs(value - report.third);
       apart.push(`${Number.isFinite(d) ? valueLabel(d, 3) : 'infinitely far'} from ${whose}`);
     }
   }
@@ -216,23 +216,18 @@ function guessLayout(panel, value) {
       candidates.push({ px: x, py: y, value, up, anchor: right ? 'start' : 'end', baseline, pointer, word });
     }
   }
-  const right = box.left + box.width;
   const bottom = box.top + box.height;
-  const inside = (b) => b.x0 >= box.left && b.x1 <= right && b.y0 >= box.top && b.y1 <= bottom;
+  const area = { x0: box.left, y0: box.top, x1: box.left + box.width, y1: bottom };
   const clear = (c, obstacles) =>
-    inside(c.word) &&
+    inside(c.word, area) &&
     c.pointer.y0 >= box.top &&
     c.pointer.y1 <= bottom &&
-    !obstacles.some((o) => overlapping(o, c.word) || overlapping(o, c.pointer));
+    !obstacles.some((o) => overlaps(o, c.word) || overlaps(o, c.pointer));
   return (
     candidates.find((c) => clear(c, [...bars, ...marks])) ??
     candidates.find((c) => clear(c, bars)) ??
     candidates[0]
   );
-}
-
-function overlapping(a, b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // " (not drawn)" after the band of a result that is not a number.

@@ -13,7 +13,7 @@ import { drawPanel, panelLayout, symbolPath } from './panel.js';
 import { finiteExtent, linearScale, padded, tickLabel, ticks, valueLabel } from './scale.js';
 import { wrap } from './plot.js';
 import { sampleF } from './sample.js';
-import { add, beginPicture, linePath, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, linePath, px } from './svg.js';
 import { MODEL_KIND, ROLES, SEXTIC_ROOTS, shortName } from './trace.js';
 
 const LEFT = 66;
@@ -21,7 +21,6 @@ const RIGHT = 52; // room for g's axis
 const TITLE_Y = 18;
 const LINE = 15;
 const PANEL_HEIGHT = 240;
-const CHAR_WIDTH = 6.2;
 
 // The last step of a replay: the most updates any method made.
 export function lastStep(trace) {

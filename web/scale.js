@@ -48,11 +48,17 @@ export function niceStep(span, count) {
 export function ticks(lo, hi, count = 6) {
   if (!(hi > lo) || !Number.isFinite(hi - lo)) return { step: NaN, values: [] };
   const step = niceStep(hi - lo, count);
+  return { step, values: tickValues(lo, hi, step) };
+}
+
+// The multiples of `step` inside [lo, hi], the ends included where they
+// miss a multiple only by rounding.
+export function tickValues(lo, hi, step) {
   const first = Math.ceil(lo / step - 1e-9);
   const last = Math.floor(hi / step + 1e-9);
   const values = [];
   for (let i = first; i <= last; i++) values.push(i * step);
-  return { step, values };
+  return values;
 }
 
 // The label of a tick: as many decimals as the step needs, or an exponent

@@ -2,6 +2,12 @@
 
 export const SVG_NS = 'http://www.w3.org/2000/svg';
 
+// About the width of a character of the pictures' text (11 pixels, see
+// pictures.css), for laying out labels before the browser measures them.
+export const CHAR_WIDTH = 6.2;
+// The marks' labels are the same size but semibold, a little wider.
+export const BOLD_CHAR_WIDTH = CHAR_WIDTH + 0.3;
+
 // A new element `name` under `parent`, with the given attributes and,
 // when given, its text.
 export function add(parent, name, attributes = {}, text = undefined) {

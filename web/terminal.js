@@ -9,6 +9,7 @@
 // both edit the same line, and the terminal always echoes it.
 import { Terminal } from './vendor/xterm.mjs';
 import { FitAddon } from './vendor/addon-fit.mjs';
+import { END_OF_INPUT, endOfInput, enterLine, replaceLine, REVERSE_WRAPAROUND, takeRead, typedKeys, typeKey } from './line-editor.js';
 
 // The terminal's font shrinks from the largest size towards the smallest
 // until 80 columns fit; where they do not fit even then, the terminal keeps
@@ -21,10 +22,6 @@ const FONT_FAMILY = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospac
 const SCROLLBAR_PX = 14;
 const MIN_COLUMNS = 20;
 const MIN_ROWS = 6;
-const END_OF_INPUT = null;
-// Reverse wraparound: Backspace at the first column of a wrapped row goes
-// back to the end of the row above.
-const REVERSE_WRAPAROUND = '\x1b[?45h';
 
 // The terminal's colours follow the page's (style.css).
 function theme() {
@@ -49,11 +46,6 @@ function fontFor(width) {
     if (WIDE_COLUMNS * context.measureText('W').width <= width - SCROLLBAR_PX) return px;
   }
   return MIN_FONT_PX;
-}
-
-// Characters that a line can hold: none of the control characters.
-function printable(text) {
-  return text.replace(/[\x00-\x1f\x7f]/g, '');
 }
 
 export function createConsole(element) {
@@ -103,7 +95,6 @@ export function createConsole(element) {
     terminal.options.theme = theme();
   });
 
-  const encoder = new TextEncoder();
   let line = [];          // the pending line, one character (code point) each
   let lines = [];         // finished lines not yet read: bytes, or END_OF_INPUT
   let waiting = null;     // a read waiting for a line: {max, resolve}
@@ -115,59 +106,33 @@ export function createConsole(element) {
   // Hands the oldest finished line (at most max bytes of it; the rest stays
   // for the next read) to the read that waits.
   const deliver = () => {
-    if (waiting === null || lines.length === 0) return;
-    const { max, resolve } = waiting;
+    if (waiting === null) return;
+    const read = takeRead(lines, waiting.max);
+    if (read === null) return;
+    const { resolve } = waiting;
     waiting = null;
-    const head = lines[0];
-    if (head === END_OF_INPUT) {
-      resolve(new Uint8Array(0));
+    lines = read.lines;
+    resolve(read.bytes);
+  };
+
+  // Shows what an editing step echoes and takes its line; a line handed on
+  // (Enter, or Ctrl+D's end of the input) waits for the program's read.
+  const apply = (step, source) => {
+    if (step === null) return;
+    if (step.echo !== '') terminal.write(step.echo);
+    line = step.line;
+    if (step.handOn === undefined) {
+      for (const listener of onLine) listener(line.join(''), source);
       return;
     }
-    if (head.length <= max) lines.shift();
-    else lines[0] = head.subarray(max);
-    resolve(head.subarray(0, max));
-  };
-
-  // Makes `text` the pending line: what it shares with the echoed line
-  // from the start stays, the rest of the echo is rubbed out with Backspace
-  // and the new rest written.
-  const setLine = (text, source) => {
-    const next = [...printable(text)];
-    let same = 0;
-    while (same < line.length && same < next.length && line[same] === next[same]) ++same;
-    const echo = '\b \b'.repeat(line.length - same) + next.slice(same).join('');
-    if (echo !== '') terminal.write(echo);
-    line = next;
-    for (const listener of onLine) listener(line.join(''), source);
-  };
-
-  const enter = () => {
-    const text = line.join('');
-    terminal.write('\r\n');
-    line = [];
-    for (const listener of onLine) listener('', 'enter');
-    lines.push(encoder.encode(text + '\r\n'));
+    if (step.handOn !== END_OF_INPUT) for (const listener of onLine) listener('', 'enter');
+    lines.push(step.handOn);
     deliver();
-  };
-
-  const endInput = () => {
-    if (line.length > 0) return;
-    lines.push(END_OF_INPUT);
-    deliver();
-  };
-
-  const key = (ch) => {
-    if (ch === '\r' || ch === '\n') enter();
-    else if (ch === '\x7f' || ch === '\b') setLine(line.slice(0, -1).join(''), 'terminal');
-    else if (ch === '\x04') endInput();
-    else if (ch >= ' ') setLine(line.join('') + ch, 'terminal');
   };
 
   terminal.onData((data) => {
     if (!accepting) return;
-    // Cursor keys and other escape sequences are not part of a line.
-    if (data.startsWith('\x1b')) return;
-    for (const ch of data) key(ch);
+    for (const ch of typedKeys(data)) apply(typeKey(line, ch), 'terminal');
   });
 
   const setAccepting = (yes) => {
@@ -201,14 +166,14 @@ export function createConsole(element) {
     // Replaces the pending line (control characters are left out), as
     // typing in the terminal would.
     edit(text) {
-      if (accepting) setLine(text, 'outside');
+      if (accepting) apply(replaceLine(line, text), 'outside');
     },
     // Enter and Ctrl+D, as typed in the terminal.
     enter() {
-      if (accepting) enter();
+      if (accepting) apply(enterLine(line), 'terminal');
     },
     endInput() {
-      if (accepting) endInput();
+      if (accepting) apply(endOfInput(line), 'terminal');
     },
     // Calls listener(text, source) whenever the pending line changes;
     // source is 'terminal', 'outside' or 'enter' (the line was handed on).

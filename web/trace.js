@@ -8,6 +8,7 @@
 //   {stage, pass, header, csv, methods: [newton, bisection, third]}
 // (see program.js).
 import { valueLabel } from './scale.js';
+import { offByTolerance } from './tolerance.js';
 
 // The seven roots of f that the stages ask for, root k at index k - 1.
 export const ROOTS = [
@@ -232,12 +233,12 @@ function rootsInside(a, b) {
 }
 
 // The methods a pass that was not accepted can blame: those whose result
-// lies at least the tolerance from the third result (the third method
-// when either does), and of these the ones that did not end at the stage's
+// is off by the tolerance from the third result (the third method when
+// either is), and of these the ones that did not end at the stage's
 // own root; when all of them did, all of them.
 function blamed(trace, tolerance) {
   const [newton, bisection, third] = trace.methods;
-  const apart = [newton, bisection].filter((m) => Math.abs(m.result - third.result) >= tolerance);
+  const apart = [newton, bisection].filter((m) => offByTolerance(m.result, third.result, tolerance));
   if (apart.length === 0) return [];
   const candidates = [...apart, third];
   const astray = candidates.filter((m) => rootAt(m.result) !== trace.stage);

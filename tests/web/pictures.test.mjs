@@ -12,6 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
+import { readCoords } from '../../web/coords.js';
 import { browserSession, exitStatus, waitForText } from './chromium.mjs';
 import {
   FULL_INPUT,
@@ -52,23 +53,17 @@ function lastPassResults(transcript) {
 }
 
 // Where coords.dat puts each set: miles East (West negative) and North
-// (South negative), read from its "Go ... miles ..." records.
+// (South negative), read by the page's own reader.
 function coordsPlaces(bytes) {
-  const records = [...bytes.toString('latin1').matchAll(/^Go +(\S+) +miles (West|East|North|South)\r$/gm)];
-  assert.equal(records.length, 14);
-  const places = [];
-  for (let i = 0; i < 7; i++) {
-    const [, ew, toward] = records[2 * i];
-    const [, ns, up] = records[2 * i + 1];
-    places.push({
-      set: i + 1,
-      east: (toward === 'West' ? -1 : 1) * consoleNumber(ew),
-      north: (up === 'South' ? -1 : 1) * consoleNumber(ns),
-      ew: toward === 'West' ? 'W' : 'E',
-      ns: up === 'South' ? 'S' : 'N',
-    });
-  }
-  return places;
+  const read = readCoords(new Uint8Array(bytes));
+  assert.ok(read.ok, read.message);
+  return read.sets.map((s) => ({
+    set: s.set,
+    east: (s.west ? -1 : 1) * s.eastWestMiles,
+    north: (s.south ? -1 : 1) * s.northSouthMiles,
+    ew: s.west ? 'W' : 'E',
+    ns: s.south ? 'S' : 'N',
+  }));
 }
 
 // The map as drawn: the start's cross and each set's point and label.

@@ -1,6 +1,10 @@
-// A stand-in for the program's f in plain double arithmetic, for the tests
-// of the picture code (the page itself uses the program's own f). Same
-// formula and single-precision constants, so the same roots to about 1e-9.
+// A stand-in for the program's f in plain double arithmetic, for the Node
+// unit tests of the picture code only: the program's f comes with its
+// WebAssembly module, which the page loads in a browser, and the Node build
+// of the program exports nothing, so these tests cannot have the real one.
+// The page and the Chromium tests use the program's own f. Same formula and
+// single-precision constants, so the same roots to about 1e-9 (the roots are
+// the page's own list, ROOTS in trace.js).
 const k = Math.fround(0.004);
 const m = Math.fround(0.0005);
 const c5 = Math.fround(54.42192921);
@@ -22,8 +26,3 @@ export function standInF(x) {
   const f4 = x2 * c2 - x * c1 - c0;
   return f1 * f2 * (f3 + f4);
 }
-
-// The seven roots between -3.5 and 4, to ten digits.
-export const ROOTS = [
-  -2.999999984, -1.613646595, -1.613153417, -1.268636241, 1.268636241, 3.141300595, 3.14179206,
-];

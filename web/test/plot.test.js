@@ -1,10 +1,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { overlaps } from '../boxes.js';
 import { bandBox } from '../panel.js';
 import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../plot.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
-import { ROOTS, standInF } from '../test-support/stand_in_f.js';
+import { standInF } from '../test-support/stand_in_f.js';
+import { ROOTS } from '../trace.js';
 
 // Passes of the scripted runs, as the program reports them.
 const STAGE1 = {
@@ -112,7 +114,6 @@ test('the wider interval is plotted, the other marked, and said to be off the pl
 });
 
 test('the guess and its word stay inside the panel, clear of the interval bars', () => {
-  const overlap = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
   // Where f is zero near the bottom edge, the bar of the typed interval
   // lies just below the axis; at the left edge the word cannot go left.
   for (const report of [STAGE1, STAGE2, STAGE6_NAN, STAGE7]) {
@@ -129,7 +130,7 @@ test('the guess and its word stay inside the panel, clear of the interval bars',
         assert.ok(part.y0 >= box.top && part.y1 <= box.top + box.height, where);
         for (const band of main.bands) {
           const bar = (band.kind === 'tip' || band.kind === 'typed') && bandBox(band, box);
-          assert.ok(!bar || !overlap(part, bar), `${where}: the guess touches the ${band.kind} bar`);
+          assert.ok(!bar || !overlaps(part, bar), `${where}: the guess touches the ${band.kind} bar`);
         }
       }
     }

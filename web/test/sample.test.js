@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { CLOSE_PAIRS, sampleF, signChanges, zoomWindows } from '../sample.js';
-import { ROOTS, standInF } from '../test-support/stand_in_f.js';
+import { standInF } from '../test-support/stand_in_f.js';
+import { ROOTS } from '../trace.js';
 
 test('f is sampled at evenly spaced points from one end to the other, each once', () => {
   const asked = [];
