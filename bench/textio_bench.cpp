@@ -72,9 +72,9 @@ const std::vector<std::string>& fields() {
 
 // Fields of 15 significant digits as the program prints them and a
 // learner pastes them back ("-2.99999998395320", "0.746838059573207D-003"):
-// the real field, without its leading blanks, of values with 53 random
-// significand bits between 1e-4 and 1e4, half of them negative, each
-// followed by a blank.
+// the real field from its first character on (a short one keeps the
+// blanks that follow it), of values with 53 random significand bits
+// between 1e-4 and 1e4, half of them negative, each followed by a blank.
 std::vector<std::string> make_printed_fields() {
   std::uint64_t state = 56;
   std::vector<std::string> fields;

@@ -87,7 +87,8 @@ unsigned digit_value(char c) {
       const std::uint64_t w = window(text, i, length);
       const std::int32_t k = leading_digits(w);
       if (k == 0 || k > room - digits || m->exact > DIGIT_ROOM[k]) break;
-      add_exact_digits(m, POWERS_OF_TEN[k], leading_value(w, k));
+      add_exact_digits(m, POWERS_OF_TEN[k],
+                       k <= 4 ? short_leading_value(w, k) : leading_value(w, k));
       digits += k;
       i += k;
       if (k < 8) {
