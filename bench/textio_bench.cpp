@@ -3,7 +3,9 @@
 // branch predictor learns them:
 //   the free-format real field       against std::to_chars (scientific, 15
 //                                    significant digits) and snprintf
-//   reading a free-format real field against std::from_chars and strtod
+//   reading a free-format real field against std::from_chars and strtod,
+//                                    on a mix of 1 to 17 digits and on
+//                                    fields of 15 significant digits
 // For a run with medians:
 //   textio_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -68,18 +70,53 @@ const std::vector<std::string>& fields() {
   return all;
 }
 
-// The same fields for the C library, with E for D and without the blank.
+// Fields of 15 significant digits as the program prints them and a
+// learner pastes them back ("-2.99999998395320", "0.746838059573207D-003"):
+// the real field from its first character on (a short one keeps the
+// blanks that follow it), of values with 53 random significand bits
+// between 1e-4 and 1e4, half of them negative, each followed by a blank.
+std::vector<std::string> make_printed_fields() {
+  std::uint64_t state = 56;
+  std::vector<std::string> fields;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const std::uint64_t r = next_random(&state);
+    const double unit = 1.0 + static_cast<double>(r >> 11) * 0x1p-53;
+    const int decade = static_cast<int>(next_random(&state) % 9) - 4;
+    double x = unit * std::pow(10.0, decade);
+    if (r & 1) x = -x;
+    char out[edit::REAL8_WIDTH];
+    edit::format_real8(x, out);
+    std::string f(out, sizeof out);
+    fields.push_back(f.substr(f.find_first_not_of(' ')) + ' ');
+  }
+  return fields;
+}
+
+const std::vector<std::string>& printed_fields() {
+  static const std::vector<std::string> all = make_printed_fields();
+  return all;
+}
+
+// Fields for the C library: E for D and without the blank.
+std::vector<std::string> for_library(const std::vector<std::string>& ours) {
+  std::vector<std::string> out;
+  for (std::string f : ours) {
+    for (char& c : f)
+      if (c == 'D' || c == 'd') c = 'E';
+    f.pop_back();
+    out.push_back(f);
+  }
+  return out;
+}
+
+// The mixed fields for the C library.
 const std::vector<std::string>& library_fields() {
-  static const std::vector<std::string> all = [] {
-    std::vector<std::string> out;
-    for (std::string f : fields()) {
-      for (char& c : f)
-        if (c == 'D' || c == 'd') c = 'E';
-      f.pop_back();
-      out.push_back(f);
-    }
-    return out;
-  }();
+  static const std::vector<std::string> all = for_library(fields());
+  return all;
+}
+
+const std::vector<std::string>& library_printed_fields() {
+  static const std::vector<std::string> all = for_library(printed_fields());
   return all;
 }
 
@@ -163,10 +200,10 @@ double scan(const char* text, std::int32_t length) {
   return edit::scan_value(&s);
 }
 
-void BM_scan_real(benchmark::State& state) {
+void scan_fields(benchmark::State& state, const std::vector<std::string>& all) {
   std::vector<const char*> text;
   std::vector<std::int32_t> length;
-  for (const std::string& f : fields()) {
+  for (const std::string& f : all) {
     text.push_back(f.c_str());
     length.push_back(static_cast<std::int32_t>(f.size()));
   }
@@ -176,11 +213,10 @@ void BM_scan_real(benchmark::State& state) {
     i = (i + 1) & (kCount - 1);
   }
 }
-BENCHMARK(BM_scan_real);
 
-void BM_from_chars(benchmark::State& state) {
+void from_chars_fields(benchmark::State& state, const std::vector<std::string>& all) {
   std::vector<const char*> first, last;
-  for (const std::string& f : library_fields()) {
+  for (const std::string& f : all) {
     first.push_back(f.c_str());
     last.push_back(f.c_str() + f.size());
   }
@@ -193,7 +229,26 @@ void BM_from_chars(benchmark::State& state) {
     i = (i + 1) & (kCount - 1);
   }
 }
+
+void BM_scan_real(benchmark::State& state) {
+  scan_fields(state, fields());
+}
+BENCHMARK(BM_scan_real);
+
+void BM_from_chars(benchmark::State& state) {
+  from_chars_fields(state, library_fields());
+}
 BENCHMARK(BM_from_chars);
+
+void BM_scan_real_15_digits(benchmark::State& state) {
+  scan_fields(state, printed_fields());
+}
+BENCHMARK(BM_scan_real_15_digits);
+
+void BM_from_chars_15_digits(benchmark::State& state) {
+  from_chars_fields(state, library_printed_fields());
+}
+BENCHMARK(BM_from_chars_15_digits);
 
 void BM_strtod(benchmark::State& state) {
   std::vector<const char*> text;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "textio/digit_step.h"
 #include "xfloat/xfloat.h"
 
 namespace valkaron::edit {
@@ -80,8 +81,6 @@ enum : std::uint8_t {
 };
 }  // namespace scan_state
 
-inline constexpr std::uint64_t EXACT_LIMIT = 1ULL << 53;
-
 // Exponents beyond this already give an infinity or zero with any mantissa
 // of at most MANTISSA_LIMIT digits; a larger one is held at this value.
 inline constexpr std::int32_t EXPONENT_LIMIT = 100000;
@@ -94,13 +93,11 @@ struct RealScan {
   bool negative;
   bool any_digit;
   bool exponent_negative;
-  bool big;            // the mantissa passed the exact integer range
   std::int32_t chars;  // sign and digits of the mantissa
   std::int32_t fraction_digits;
   std::int32_t exponent;
   std::int32_t repeat;  // after Repeat: the count (saturating)
-  std::uint64_t exact;  // the mantissa while it is an exact integer below 2^53
-  double mantissa;      // the mantissa once it is not
+  Mantissa mantissa;    // its digits so far (digit_step.h)
   int status;           // IOS_NO_DIGITS or IOS_NO_SEPARATOR after Failed
 };
 
@@ -118,22 +115,16 @@ inline void scan_start(RealScan* scan, bool allow_repeat) {
 // Every character that the common digit case below does not take.
 ScanStep scan_step_general(RealScan* scan, char c);
 
-// v = 10 v + d in extended precision, rounded to a double after every
-// digit. While v stays an integer below 2^53 the extended sum and its
-// rounding are exact, so an integer holds it; past that the sum is formed
-// exactly in 128 bits and rounded twice (scale.h).
+// A mantissa digit, the common case, takes the digit step here; every
+// other character goes to the general step.
 inline ScanStep scan_step(RealScan* s, char c) {
   const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
   if (d <= 9 && (s->state == scan_state::INTEGER || s->state == scan_state::FRACTION) &&
-      s->chars < MANTISSA_LIMIT && !s->big) {
-    s->exact = s->exact * 10 + d;
+      s->chars < MANTISSA_LIMIT) {
+    add_digit(&s->mantissa, d);
     ++s->chars;
     s->any_digit = true;
     if (s->state == scan_state::FRACTION) ++s->fraction_digits;
-    if (s->exact >= EXACT_LIMIT) {
-      s->big = true;
-      s->mantissa = static_cast<double>(s->exact);
-    }
     return ScanStep::More;
   }
   return scan_step_general(s, c);
@@ -147,9 +138,9 @@ inline ScanStep scan_step(RealScan* s, char c) {
 ScanStep scan_chars(RealScan* scan, const char* text, std::int32_t length, std::int32_t* fed);
 
 // The value of a field that ended with Done: the mantissa's digits
-// accumulated as above, the sign, then divided by power_of_ten(p) (times
-// power_of_ten(-p) when p < 0) in extended precision and rounded to a
-// double, where p is the number of fraction digits less the exponent.
+// accumulated by the digit step, the sign, then divided by power_of_ten(p)
+// (times power_of_ten(-p) when p < 0) in extended precision and rounded to
+// a double, where p is the number of fraction digits less the exponent.
 double scan_value(const RealScan* scan);
 
 }  // namespace valkaron::edit

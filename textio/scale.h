@@ -1,7 +1,6 @@
 // Doubles scaled by the extended powers of ten and rounded back to doubles,
-// and the digit step of the input conversion, all in integer arithmetic
-// (see ext_exact.h). Each gives the bits of the extended-precision
-// expression named beside it, on every build.
+// in integer arithmetic (see ext_exact.h). Each gives the bits of the
+// extended-precision expression named beside it, on every build.
 #pragma once
 
 #include <bit>
@@ -112,19 +111,6 @@ inline double over_power_of_ten(double x, std::int32_t n) {
 inline double times_double(double x, double y) {
   const bool negative = exact::sign_of(x) != exact::sign_of(y);
   return exact::to_double(negative, exact::multiply(exact::from_double(x), exact::from_double(y)));
-}
-
-// 10 v + d in extended precision, rounded to a double: the digit step of
-// the input conversion once v has left the exact integer range, for an
-// integer v with 2^53 <= v < 2^120 and a digit d. The sum is exact in 128
-// bits.
-inline double ten_times_plus(double v, std::uint32_t d) {
-  const exact::Ext a = exact::from_double(v);
-  // v = m 2^t with a 53-bit m and t >= 1.
-  const std::uint64_t m = a.significand >> 11;
-  const std::int32_t t = a.exponent + 11;
-  const exact::u128 w = ((static_cast<exact::u128>(m * 10)) << t) + d;
-  return exact::to_double(false, exact::round_to_ext(w, 0));
 }
 
 }  // namespace valkaron::edit

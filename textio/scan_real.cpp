@@ -1,7 +1,7 @@
 // Free-format real input, characters to value: a scanner fed one character
-// at a time (sign, digits, point, exponent, repeat count) and the digit by
-// digit conversion, in integer arithmetic that gives the bits of the
-// extended-precision steps (scale.h).
+// at a time (sign, digits, point, exponent, repeat count) and the value of
+// its mantissa (digit_step.h) and exponent, in integer arithmetic that
+// gives the bits of the extended-precision steps (scale.h).
 #include <bit>
 #include <cstdint>
 
@@ -21,20 +21,12 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// v = 10 v + d (see scan_step in the header for the exact integer part).
-void add_digit(RealScan* s, char c) {
-  const std::uint32_t d = static_cast<std::uint32_t>(c - '0');
-  if (!s->big) {
-    s->exact = s->exact * 10 + d;
-    if (s->exact >= EXACT_LIMIT) {
-      s->big = true;
-      s->mantissa = static_cast<double>(s->exact);
-    }
-  } else if (!s->long_run) {
-    // Below 10^30 here; a run past the mantissa limit is only ever a
-    // repeat count, whose value no longer matters once it is this large.
-    s->mantissa = ten_times_plus(s->mantissa, d);
-  }
+// A mantissa digit onto the value. A run past the mantissa limit is only
+// ever a repeat count, whose value no longer matters once it has left the
+// exact integer range.
+void take_digit(RealScan* s, char c) {
+  if (!s->long_run || !s->mantissa.big)
+    add_digit(&s->mantissa, static_cast<std::uint32_t>(c - '0'));
 }
 
 ScanStep fail(RealScan* s, int status) {
@@ -67,13 +59,13 @@ ScanStep mantissa_digit(RealScan* s, char c) {
     // A long run of digits may still turn out to be a repeat count.
     if (s->digit_run && s->allow_repeat) {
       s->long_run = true;
-      add_digit(s, c);
+      take_digit(s, c);
       return ScanStep::More;
     }
     return fail(s, IOS_NO_DIGITS);
   }
   s->any_digit = true;
-  add_digit(s, c);
+  take_digit(s, c);
   if (s->state == FRACTION) ++s->fraction_digits;
   return ScanStep::More;
 }
@@ -113,8 +105,9 @@ ScanStep scan_step_general(RealScan* s, char c) {
       }
       if (c == '*' && s->digit_run && s->allow_repeat && s->state == INTEGER) {
         // The digit run as a count; a count past the limit saturates.
+        const Mantissa& m = s->mantissa;
         s->repeat =
-            s->big || s->exact > REPEAT_LIMIT ? REPEAT_LIMIT : static_cast<std::int32_t>(s->exact);
+            m.big || m.exact > REPEAT_LIMIT ? REPEAT_LIMIT : static_cast<std::int32_t>(m.exact);
         return ScanStep::Repeat;
       }
       s->digit_run = false;
@@ -150,12 +143,13 @@ ScanStep scan_step_general(RealScan* s, char c) {
 double scan_value(const RealScan* s) {
   const std::int32_t exponent = s->exponent_negative ? -s->exponent : s->exponent;
   const std::int32_t p = s->fraction_digits - exponent;
+  const Mantissa& m = s->mantissa;
   exact::Ext v;
-  if (s->big) {
-    v = exact::from_double(s->mantissa);
-  } else if (s->exact != 0) {
-    const std::int32_t shift = std::countl_zero(s->exact);
-    v = {s->exact << shift, -shift};
+  if (m.big) {
+    v = exact::from_double(m.rounded);
+  } else if (m.exact != 0) {
+    const std::int32_t shift = std::countl_zero(m.exact);
+    v = {m.exact << shift, -shift};
   } else {
     // A zero mantissa stays zero whatever the exponent (0 x infinity would
     // otherwise turn it into a not-a-number).

@@ -3,13 +3,12 @@
 // one pass; otherwise the digit runs of the mantissa and the exponent are
 // taken in registers and every other character by the general step. Digit
 // runs go up to eight at a time, from one word of characters, while they
-// keep the mantissa an exact integer.
+// keep the mantissa an exact integer (digit_step.h).
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "textio/edit.h"
-#include "textio/scale.h"
 
 namespace valkaron::edit {
 
@@ -17,11 +16,16 @@ namespace {
 
 using namespace scan_state;
 
-// Below this, eight more digits keep the mantissa under 2^53.
-constexpr std::uint64_t EIGHT_DIGIT_ROOM = (EXACT_LIMIT - 100000000) / 100000000;
-
 constexpr std::uint64_t POWERS_OF_TEN[9] = {1,      10,      100,      1000,     10000,
                                             100000, 1000000, 10000000, 100000000};
+
+// DIGIT_ROOM[k]: up to this, k more digits keep the mantissa below 2^53.
+constexpr std::uint64_t digit_room(std::int32_t k) {
+  return (EXACT_LIMIT - POWERS_OF_TEN[k]) / POWERS_OF_TEN[k];
+}
+constexpr std::uint64_t DIGIT_ROOM[9] = {digit_room(0), digit_room(1), digit_room(2),
+                                         digit_room(3), digit_room(4), digit_room(5),
+                                         digit_room(6), digit_room(7), digit_room(8)};
 
 constexpr std::uint64_t ONES = 0x0101010101010101ULL;
 
@@ -70,63 +74,37 @@ unsigned digit_value(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
 
-// The mantissa while its digits are taken: an exact integer below 2^53,
-// then a double rounded after every digit.
-struct Mantissa {
-  std::uint64_t exact;
-  double value;
-  bool big;
-  std::int32_t digits;
-};
-
-// Digits from text[i] into m, up to `room` digits in all; the index after
-// them. Inlined into every caller, so that m lives in registers.
-[[gnu::always_inline]] inline std::int32_t mantissa_digits(Mantissa* m, const char* text,
-                                                           std::int32_t i, std::int32_t length,
-                                                           std::int32_t room) {
-  std::uint64_t exact = m->exact;
-  std::int32_t digits = m->digits;
-  if (!m->big) {
-    bool ended = false;  // a character that is not a digit follows
-    if (length >= 8) {
-      while (i < length && exact <= EIGHT_DIGIT_ROOM) {
-        const std::uint64_t w = window(text, i, length);
-        const std::int32_t k = leading_digits(w);
-        if (k == 0 || k > room - digits) break;
-        exact = exact * POWERS_OF_TEN[k] + leading_value(w, k);
-        digits += k;
-        i += k;
-        if (k < 8) {
-          ended = i < length;
-          break;
-        }
+// Digits from text[i] onto m, while *count, the digits taken, stays within
+// room; the index after them. Runs of digits that keep the mantissa exact
+// are taken up to eight at a time. Inlined into every caller, so that m
+// lives in registers.
+[[gnu::always_inline]] inline std::int32_t mantissa_digits(Mantissa* m, std::int32_t* count,
+                                                           const char* text, std::int32_t i,
+                                                           std::int32_t length, std::int32_t room) {
+  std::int32_t digits = *count;
+  if (length >= 8) {
+    while (!m->big && i < length) {
+      const std::uint64_t w = window(text, i, length);
+      const std::int32_t k = leading_digits(w);
+      if (k == 0 || k > room - digits || m->exact > DIGIT_ROOM[k]) break;
+      add_exact_digits(m, POWERS_OF_TEN[k],
+                       k <= 4 ? short_leading_value(w, k) : leading_value(w, k));
+      digits += k;
+      i += k;
+      if (k < 8) {
+        // A character that is not a digit follows, or the text ends.
+        *count = digits;
+        return i;
       }
     }
-    for (; !ended && i < length && digits < room; ++i) {
-      const unsigned d = digit_value(text[i]);
-      if (d > 9) break;
-      exact = exact * 10 + d;
-      ++digits;
-      if (exact >= EXACT_LIMIT) {
-        m->big = true;
-        m->value = static_cast<double>(exact);
-        ++i;
-        break;
-      }
-    }
-    m->exact = exact;
   }
-  if (m->big) {
-    double value = m->value;
-    for (; i < length && digits < room; ++i) {
-      const unsigned d = digit_value(text[i]);
-      if (d > 9) break;
-      value = ten_times_plus(value, d);
-      ++digits;
-    }
-    m->value = value;
+  for (; i < length && digits < room; ++i) {
+    const unsigned d = digit_value(text[i]);
+    if (d > 9) break;
+    add_digit(m, d);
+    ++digits;
   }
-  m->digits = digits;
+  *count = digits;
   return i;
 }
 
@@ -163,15 +141,15 @@ struct Mantissa {
 // A run of mantissa digits into the scanner, within the mantissa's length
 // limit; the index after them.
 std::int32_t mantissa_run(RealScan* s, const char* text, std::int32_t i, std::int32_t length) {
-  Mantissa m = {s->exact, s->mantissa, s->big, 0};
-  const std::int32_t next = mantissa_digits(&m, text, i, length, MANTISSA_LIMIT - s->chars);
-  if (m.digits > 0) {
-    s->exact = m.exact;
-    s->mantissa = m.value;
-    s->big = m.big;
-    s->chars += m.digits;
+  Mantissa m = s->mantissa;
+  std::int32_t digits = 0;
+  const std::int32_t next =
+      mantissa_digits(&m, &digits, text, i, length, MANTISSA_LIMIT - s->chars);
+  if (digits > 0) {
+    s->mantissa = m;
+    s->chars += digits;
     s->any_digit = true;
-    if (s->state == FRACTION) s->fraction_digits += m.digits;
+    if (s->state == FRACTION) s->fraction_digits += digits;
   }
   return next;
 }
@@ -197,16 +175,17 @@ bool common_field(RealScan* s, const char* text, std::int32_t length, std::int32
   if (length <= 0) return false;
   const bool sign = text[0] == '-' || text[0] == '+';
   const std::int32_t room = MANTISSA_LIMIT - (sign ? 1 : 0);
-  Mantissa m = {0, 0.0, false, 0};
-  std::int32_t i = mantissa_digits(&m, text, sign ? 1 : 0, length, room);
+  Mantissa m = {0, 0.0, false};
+  std::int32_t digits = 0;
+  std::int32_t i = mantissa_digits(&m, &digits, text, sign ? 1 : 0, length, room);
   std::int32_t point = -1;  // digits before the point
   if (i < length && text[i] == '.') {
-    point = m.digits;
-    i = mantissa_digits(&m, text, i + 1, length, room);
+    point = digits;
+    i = mantissa_digits(&m, &digits, text, i + 1, length, room);
   }
-  if (m.digits == 0 || i >= length) return false;
+  if (digits == 0 || i >= length) return false;
   char c = text[i];
-  if (m.digits == room && digit_value(c) <= 9) return false;  // past the limit
+  if (digits == room && digit_value(c) <= 9) return false;  // past the limit
   std::uint8_t state = point >= 0 ? FRACTION : INTEGER;
   bool exponent_negative = false;
   std::int32_t exponent = 0;
@@ -233,12 +212,10 @@ bool common_field(RealScan* s, const char* text, std::int32_t length, std::int32
   s->negative = text[0] == '-';
   s->any_digit = true;
   s->exponent_negative = exponent_negative;
-  s->big = m.big;
-  s->chars = (sign ? 1 : 0) + m.digits;
-  s->fraction_digits = point >= 0 ? m.digits - point : 0;
+  s->chars = (sign ? 1 : 0) + digits;
+  s->fraction_digits = point >= 0 ? digits - point : 0;
   s->exponent = exponent;
-  s->exact = m.exact;
-  s->mantissa = m.value;
+  s->mantissa = m;
   *fed = i + 1;
   return true;
 }

@@ -181,17 +181,18 @@ std::string random_digits(testing_values::Random* r, int count) {
 bool same_scanner(const RealScan& a, const RealScan& b) {
   return a.state == b.state && a.allow_repeat == b.allow_repeat && a.digit_run == b.digit_run &&
          a.long_run == b.long_run && a.negative == b.negative && a.any_digit == b.any_digit &&
-         a.exponent_negative == b.exponent_negative && a.big == b.big && a.chars == b.chars &&
-         a.fraction_digits == b.fraction_digits && a.exponent == b.exponent &&
-         a.repeat == b.repeat && a.exact == b.exact &&
-         testing_values::bits_of(a.mantissa) == testing_values::bits_of(b.mantissa) &&
+         a.exponent_negative == b.exponent_negative && a.mantissa.big == b.mantissa.big &&
+         a.chars == b.chars && a.fraction_digits == b.fraction_digits && a.exponent == b.exponent &&
+         a.repeat == b.repeat && a.mantissa.exact == b.mantissa.exact &&
+         testing_values::bits_of(a.mantissa.rounded) ==
+             testing_values::bits_of(b.mantissa.rounded) &&
          a.status == b.status;
 }
 
 std::string describe(const RealScan& s) {
   return "state " + std::to_string(s.state) + " chars " + std::to_string(s.chars) + " fraction " +
          std::to_string(s.fraction_digits) + " exponent " + std::to_string(s.exponent) + " exact " +
-         std::to_string(s.exact) + " big " + std::to_string(s.big) + " status " +
+         std::to_string(s.mantissa.exact) + " big " + std::to_string(s.mantissa.big) + " status " +
          std::to_string(s.status) + " repeat " + std::to_string(s.repeat);
 }
 
