@@ -1,6 +1,7 @@
-// The program's entry: answers --help and --version and ends; otherwise
-// sets the floating-point environment and runs the main procedure, which
-// ends the process itself. Every other argument is ignored.
+// The program's entry: answers --help and --version and ends; creates the
+// trace file of --trace FILE; then sets the floating-point environment and
+// runs the main procedure, which ends the process itself. Every other
+// argument is ignored.
 #include "main/main.h"
 
 #include "main/options.h"

@@ -126,19 +126,29 @@ std::string version_text() {
   return "VALKARON " VALKARON_VERSION "\n";
 }
 
-std::optional<int> answer_option(int argc, const char* const* argv) {
+Arguments read_arguments(int argc, const char* const* argv) {
+  Arguments arguments{nullptr, false, nullptr};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trace") == 0) {
-      ++i;  // the trace file's name, whatever it reads
+      if (!arguments.trace) {
+        arguments.trace = true;
+        if (i + 1 < argc && argv[i + 1][0] != '\0') arguments.trace_file = argv[i + 1];
+      }
+      ++i;
       continue;
     }
-    const bool help = std::strcmp(argv[i], "--help") == 0;
-    if (!help && std::strcmp(argv[i], "--version") != 0) continue;
-    const std::string text = help ? usage_text() : version_text();
-    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-    return written ? 0 : 1;
+    const bool answer = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0;
+    if (answer && arguments.answer == nullptr) arguments.answer = argv[i];
   }
-  return std::nullopt;
+  return arguments;
+}
+
+std::optional<int> answer_option(int argc, const char* const* argv) {
+  const char* const answer = read_arguments(argc, argv).answer;
+  if (answer == nullptr) return std::nullopt;
+  const std::string text = std::strcmp(answer, "--help") == 0 ? usage_text() : version_text();
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace valkaron

@@ -1,13 +1,23 @@
-// The two command-line options, answered before the dialogue starts:
-// --help prints what the program does, how to play it, where its files are
-// and its exit statuses; --version prints its name and version. Every other
-// argument is ignored.
+// The command-line options, read before the dialogue starts: --help prints
+// what the program does, how to play it, where its files are and its exit
+// statuses; --version prints its name and version; --trace FILE writes the
+// iterates of every pass to FILE. Every other argument is ignored.
 #pragma once
 
 #include <optional>
 #include <string>
 
 namespace valkaron {
+
+// What the arguments ask for, read once by one rule: the argument after
+// --trace is the trace file's name, whatever it reads; the first of --help
+// and --version counts, and so does the first --trace.
+struct Arguments {
+  const char* answer;      // "--help" or "--version", or null
+  bool trace;              // --trace was given
+  const char* trace_file;  // the name after it; null when none or empty
+};
+Arguments read_arguments(int argc, const char* const* argv);
 
 // When an argument is --help or --version (the first of them counts),
 // prints the answer to the standard output and returns the exit status: 0,

@@ -6,7 +6,6 @@
 // program before the banner; a later failing write is told once on the
 // standard error, and the rest of the trace is dropped.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "main/observer.h"
@@ -63,17 +62,14 @@ void close_trace_file() {
 }  // namespace
 
 std::optional<int> start_trace(int argc, const char* const* argv) {
-  const char* name = nullptr;
-  for (int i = 1; i < argc && name == nullptr; ++i) {
-    if (std::strcmp(argv[i], "--trace") != 0) continue;
-    if (i + 1 == argc || argv[i + 1][0] == '\0') {
-      const std::string usage = usage_text();
-      std::fputs(usage.c_str(), stderr);
-      return 2;
-    }
-    name = argv[i + 1];
+  const Arguments arguments = read_arguments(argc, argv);
+  if (!arguments.trace) return std::nullopt;
+  const char* const name = arguments.trace_file;
+  if (name == nullptr) {
+    const std::string usage = usage_text();
+    std::fputs(usage.c_str(), stderr);
+    return 2;
   }
-  if (name == nullptr) return std::nullopt;
 
   sys::Handle handle = sys::INVALID_HANDLE;
   if (sys::create_open(name, sys::Disposition::CreateAlways, &handle) != 0) {

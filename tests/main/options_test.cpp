@@ -23,6 +23,37 @@ struct ArgumentCase {
   Answer answer;
 };
 
+// The argument after --trace is the trace file's name, whatever it reads;
+// the first --trace counts, and an empty name is no name.
+TEST(ReadArguments, TraceTakesTheNextArgumentAsItsFile) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* answer;
+    bool trace;
+    const char* file;
+  } cases[] = {
+      {{}, nullptr, false, nullptr},
+      {{"--trace", "t.csv"}, nullptr, true, "t.csv"},
+      {{"--trace"}, nullptr, true, nullptr},
+      {{"--trace", ""}, nullptr, true, nullptr},
+      {{"--trace", "--help"}, nullptr, true, "--help"},
+      {{"--help", "--trace", "t.csv"}, "--help", true, "t.csv"},
+      {{"--trace", "a.csv", "--trace", "b.csv", "--version"}, "--version", true, "a.csv"},
+      {{"--TRACE", "t.csv", "--trace=t.csv"}, nullptr, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"valkaron"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const Arguments a = read_arguments(static_cast<int>(argv.size()), argv.data());
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(a.answer == nullptr ? std::string("none") : std::string(a.answer),
+              c.answer == nullptr ? std::string("none") : std::string(c.answer)) << shown;
+    EXPECT_EQ(a.trace, c.trace) << shown;
+    EXPECT_EQ(a.trace_file == nullptr ? std::string("none") : std::string(a.trace_file),
+              c.file == nullptr ? std::string("none") : std::string(c.file)) << shown;
+  }
+}
+
 TEST(AnswerOption, OnlyTheExactOptionsAnswerAndTheFirstCounts) {
   const ArgumentCase cases[] = {
       {{}, Answer::None},
