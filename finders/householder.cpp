@@ -4,18 +4,12 @@
 // all in extended precision.
 #include "finders/derivative_loop.h"
 #include "finders/finders.h"
-#include "finders/update_fast.h"
 #include "model/xmath.h"
 
 namespace valkaron {
 
 namespace {
 double householder_update(double x, double FX, double FPRIMEX, double FDPRIMEX) {
-#if !VALKARON_EXT_HARDWARE
-  // The software extended type costs several times the fast path.
-  double r;
-  if (fast::householder_update(x, FX, FPRIMEX, FDPRIMEX, &r)) return r;
-#endif
   const ext q = static_cast<ext>(FX) / FPRIMEX;
   const ext t = (static_cast<ext>(FX) * FDPRIMEX) / 2;
   const ext s = static_cast<ext>(FPRIMEX) * FPRIMEX;

@@ -3,18 +3,12 @@
 // evaluated in extended precision, the numerator first.
 #include "finders/derivative_loop.h"
 #include "finders/finders.h"
-#include "finders/update_fast.h"
 #include "model/xmath.h"
 
 namespace valkaron {
 
 namespace {
 double schroder_update(double x, double FX, double FPRIMEX, double FDPRIMEX) {
-#if !VALKARON_EXT_HARDWARE
-  // The software extended type costs several times the fast path.
-  double r;
-  if (fast::schroder_update(x, FX, FPRIMEX, FDPRIMEX, &r)) return r;
-#endif
   const ext n = static_cast<ext>(FX) * FPRIMEX;
   const ext d = static_cast<ext>(FPRIMEX) * FPRIMEX - static_cast<ext>(FX) * FDPRIMEX;
   return static_cast<double>(static_cast<ext>(x) - n / d);

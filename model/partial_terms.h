@@ -8,17 +8,6 @@ namespace valkaron::partial {
 
 constexpr int max_terms = 9;
 
-// All count terms, with the bits of the extended evaluation.
 void terms(double x, double U, double V, const double* c, const double* d, int count, double* term);
-
-// The two ways to those bits, open to the tests. terms_fast works in double
-// arithmetic: it writes the terms whose rounding its error bound decides
-// and returns them as a mask, bit n for term n (none when x, U or V lie
-// outside the range it handles). terms_ext evaluates in the extended type
-// the terms that are not in the mask `known`.
-unsigned terms_fast(double x, double U, double V, const double* c, const double* d, int count,
-                    double* term);
-void terms_ext(double x, double U, double V, const double* c, const double* d, int count,
-               unsigned known, double* term);
 
 }  // namespace valkaron::partial

@@ -4,7 +4,6 @@
 // POLY4 and POLY5 share.
 #pragma once
 
-#include "model/poly_quotient.h"
 #include "model/xmath.h"
 
 namespace valkaron::poly {
@@ -30,18 +29,14 @@ inline Powers powers(double X) {
   return p;
 }
 
-// The quotient of g1, and those of g4 and g5 before the real power: the
-// terms of the numerator in the order of their additions, the divisor, and
-// the evaluation in the extended type (poly1.cpp, poly4.cpp, poly5.cpp).
-double g1_ext(double X);
-double g4_base_ext(double X);
-double g5_base_ext(double X);
-inline constexpr Quotient g1 = {
-    {{1, 6}, {-A, 5}, {-B, 4}, {C, 3}, {D, 2}, {-G, 0}}, E, 1 / E, g1_ext};
-inline constexpr Quotient g4_base = {
-    {{1, 6}, {-A, 5}, {C, 3}, {D, 2}, {-E, 1}, {-G, 0}}, B, 1 / B, g4_base_ext};
-inline constexpr Quotient g5_base = {
-    {{1, 6}, {-B, 4}, {C, 3}, {D, 2}, {-E, 1}, {-G, 0}}, A, 1 / A, g5_base_ext};
+// The quotient of g1, and those of g4 and g5 before the real power, each
+// rounded to double (poly1.cpp, poly4.cpp, poly5.cpp), and the steps g4 and
+// g5 of the fixed-point procedures.
+double g1(double X);
+double g4_base(double X);
+double g5_base(double X);
+double g4(double X);
+double g5(double X);
 
 // Iterates X0 = g(X0) from X until two successive values differ by at most
 // 1e-8 or by NaN; returns the newest value. No limit on the passes.

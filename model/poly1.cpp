@@ -7,7 +7,7 @@
 namespace valkaron {
 
 namespace poly {
-double g1_ext(double X) {
+double g1(double X) {
   const Powers p = powers(X);
   const ext x2 = p.of[2], x3 = p.of[3], x4 = p.of[4], x5 = p.of[5], x6 = p.of[6];
   return static_cast<double>(((((x6 - x5 * A) - x4 * B) + x3 * C) + x2 * D - G) / E);
@@ -15,7 +15,7 @@ double g1_ext(double X) {
 }  // namespace poly
 
 double POLY1(double X) {
-  const double F = poly::quotient(X, poly::g1);
+  const double F = poly::g1(X);
   if (watch::active()) {
     watch::iterate(F);
     watch::stop(stop_test::ONCE, 1, 0, 0);
