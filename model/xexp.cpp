@@ -17,9 +17,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/dd_arith.h"
 #include "model/exp_table.h"
-#include "model/ext_arith.h"
+#include "model/pair_arith.h"
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
 
@@ -28,65 +27,59 @@ namespace xmath {
 
 namespace {
 
+// x = k*ln2/256 + r with k = 256e + j: k is the nearest integer to
+// x*256/ln2 (the constant need not be exact), |k| < 2^19 in the range
+// handled.
 struct Reduced {
   double kd;  // k as a double
   int j;      // k mod 256, 0..255
   int e;      // (k - j) / 256, the arithmetic shift k >> 8
-  ext a;      // x - k*EXP_L1, exact
 };
 
 Reduced reduce(double x) {
-  // k = nearest integer to x*256/ln2; the constant need not be exact.
-  const double t = x * 369.3299304675746;
-  const double kd = (t + 0x1.8p52) - 0x1.8p52;
-  const int k = static_cast<int>(kd);  // |k| < 2^19 in the range handled
-  const int j = k & 255;
-  // x and k*EXP_L1 lie within a factor 2 of each other (or k is 0), so the
-  // difference is exact.
-  return {kd, j, k >> 8, static_cast<ext>(x) - static_cast<ext>(kd) * EXP_L1};
+  const double kd = (x * 369.3299304675746 + 0x1.8p52) - 0x1.8p52;
+  const int k = static_cast<int>(kd);
+  return {kd, k & 255, k >> 8};
 }
 
 }  // namespace
 
 bool exp_fast(double x, double* out) {
-  using dd::dpair;
-  // k = nearest integer to x*256/ln2; |k| < 2^19 in the range handled, and
-  // the constant need not be exact.
-  const double kd = (x * 369.3299304675746 + 0x1.8p52) - 0x1.8p52;
-  const int k = static_cast<int>(kd);
-  const int j = k & 255;
-  const int e = k >> 8;
+  using dpair = pair<double>;
+  const Reduced red = reduce(x);
+  const double kd = red.kd;
+  const int e = red.e;
 
   // r = x - k*ln2/256 = rh + rl to about 2^-113, |rh| < 2^-9.52,
   // |rl| < 2^-60.7. k*EXP_D1 and k*EXP_D2 are exact, and so is
   // x - k*EXP_D1: both are multiples of 2^-62 (or k is 0) and the
   // difference is below 2^-9.
   const double a = x - kd * EXP_D1;
-  const dpair r = dd::two_sum(a, -(kd * EXP_D2));
+  const dpair r = two_sum(a, -(kd * EXP_D2));
   const double rh = r.hi;
   const double rl = r.lo - kd * EXP_D3;
 
   // exp(r) - 1 = s + lo to about 2^-78.7, with s = rh + rh^2/2 exact as a
   // pair, the tail rh^3 (1/6 + rh/24 + rh^2/120 + rh^3/720) (the next term
   // is below 2^-79) and rl (1 + rh + rh^2/2).
-  const dpair sq = dd::two_square(rh);
-  const dpair s = dd::fast_two_sum(rh, sq.hi * 0.5);
+  const dpair sq = two_square(rh);
+  const dpair s = fast_two_sum(rh, sq.hi * 0.5);
   const double c = 1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)));
   const double lo = (sq.hi * rh) * c + (rl + (s.lo + (sq.lo * 0.5 + rl * s.hi)));
 
   // 2^(j/256) exp(r) = (t0 + t1)(1 + s.hi + lo) = h.hi + tail: t0 + t0*s.hi
   // exactly, the rest (below 2^-30) in one double; t1*lo is below 2^-84.
-  const double t0 = EXP_TABLE_D[j][0];
-  const double t1 = EXP_TABLE_D[j][1];
-  const dpair p = dd::two_prod(t0, s.hi);
-  const dpair h = dd::fast_two_sum(t0, p.hi);
+  const double t0 = EXP_TABLE_D[red.j][0];
+  const double t1 = EXP_TABLE_D[red.j][1];
+  const dpair p = two_prod(t0, s.hi);
+  const dpair h = fast_two_sum(t0, p.hi);
   const double tail = h.lo + (t0 * lo + (p.lo + (t1 + t1 * s.hi)));
   const double margin = h.hi * (0x1p-64 + 0x1p-75);
 
   if (e >= -1021) {
     // The result is a normal double (or overflows): scale after rounding.
     double d;
-    if (!dd::decided(h.hi, tail, margin, &d)) return false;
+    if (!decided(h.hi, tail, margin, &d)) return false;
     // d < 2, so (2d) 2^(e-1) is exact, or infinite when the result overflows.
     *out = (d * 2) * pow2d(e - 1);
     return true;
@@ -95,7 +88,7 @@ bool exp_fast(double x, double* out) {
   // 2^-1074 the value is n0 + f, n0 an integer below 2^53 and f within
   // [-0.5, 1.5], and the result is n0 plus f rounded to an integer.
   const double g = pow2d(e + 1074);  // e >= -1077
-  const dpair y = dd::fast_two_sum(h.hi, tail);
+  const dpair y = fast_two_sum(h.hi, tail);
   const double scaled = y.hi * g;  // exact
   const double n0 = static_cast<double>(static_cast<std::int64_t>(scaled));
   // scaled - n0 and y.lo * g are exact; their sum is within 2^-53, the ends
@@ -112,17 +105,19 @@ bool exp_fast(double x, double* out) {
 }
 
 double exp_slow(double x) {
+  using epair = pair<ext>;
   const Reduced red = reduce(x);
   const ext kd = red.kd;
-  // r = x - k*ln2/256 to about 2^-125 absolute.
-  const pair b = two_prod(kd, EXP_L2);
-  pair r = add(pair{red.a, 0}, pair{-b.hi, -b.lo});
-  r = add(r, pair{-(kd * EXP_L3), 0});
+  // r = x - k*ln2/256 to about 2^-125 absolute: x and k*EXP_L1 lie within
+  // a factor 2 of each other (or k is 0), so their difference is exact.
+  const epair b = two_prod(kd, EXP_L2);
+  epair r = add(epair{static_cast<ext>(x) - kd * EXP_L1, 0}, epair{-b.hi, -b.lo});
+  r = add(r, epair{-(kd * EXP_L3), 0});
   // exp(r) = 1 + r(1 + r/2 (1 + r/3 (...))) up to r^10/10!; the rest is
   // below 2^-130.
-  pair s{1, 0};
-  for (int n = 10; n >= 1; --n) s = add(pair{1, 0}, div(mul(r, s), static_cast<ext>(n)));
-  const pair y = mul(s, pair{EXP_TABLE[red.j][0], EXP_TABLE[red.j][1]});
+  epair s{1, 0};
+  for (int n = 10; n >= 1; --n) s = add(epair{1, 0}, div(mul(r, s), static_cast<ext>(n)));
+  const epair y = mul(s, epair{EXP_TABLE[red.j][0], EXP_TABLE[red.j][1]});
   // y.hi is y rounded to 64 bits; scaling by 2^e is exact in extended.
   return static_cast<double>(y.hi * ext_pow2(red.e));
 }

@@ -16,9 +16,8 @@
 #include <cmath>
 #include <limits>
 
-#include "model/dd_arith.h"
 #include "model/exp_table.h"
-#include "model/ext_arith.h"
+#include "model/pair_arith.h"
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
 
@@ -44,37 +43,23 @@ Scaled scale_down(double b, int n) {
   return s;
 }
 
-// ln(z * 2^e) for 1 <= z < 2: e*ln2 + 2*atanh(s), s = (z-1)/(z+1), with z
-// moved into [sqrt(1/2), sqrt(2)). The series runs to s^(2*terms-1).
-pair log_parts(double z, int e, int terms) {
-  ext m = z;
-  if (z > 1.4142135623730951) {
-    m = m / 2;
+// ln(m * 2^e) for 1 <= m < 2, in T arithmetic: e*ln2 + 2*atanh(s),
+// s = (m-1)/(m+1), with m moved into [sqrt(1/2), sqrt(2)) so that
+// |s| < 0.172. The series runs to s^(2*terms-1).
+template <class T>
+pair<T> log_parts(double m, int e, int terms) {
+  T z = m;
+  if (m > 1.4142135623730951) {
+    z = z / 2;
     e += 1;
   }
-  const ext s = (m - 1) / (m + 1);
-  const ext s2 = s * s;
-  ext series = 1 / static_cast<ext>(2 * terms - 1);
-  for (int i = terms - 2; i >= 1; --i) series = 1 / static_cast<ext>(2 * i + 1) + s2 * series;
-  const ext lnm = 2 * s + (2 * s * s2) * series;
-  const ext E = static_cast<ext>(e);
-  return two_sum(E * LN2_HI, E * LN2_LO + lnm);
-}
-
-// z^(1/5) for 1 <= z < 32 to about 1e-13, by Newton's iteration from a
-// guess built from the bits of z.
-double fifth_root_estimate(double z) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &z, 8);
-  bits = bits / 5 + 0x3326666666666666u;  // exponent bias * 4/5
-  double y;
-  std::memcpy(&y, &bits, 8);
-  // The guess is within 8%; four steps bring it within 1e-13.
-  for (int i = 0; i < 4; ++i) {
-    const double y2 = y * y;
-    y = (4 * y + z / (y2 * y2)) * 0.2;
-  }
-  return y;
+  const T s = (z - 1) / (z + 1);
+  const T s2 = s * s;
+  T series = 1 / static_cast<T>(2 * terms - 1);
+  for (int i = terms - 2; i >= 1; --i) series = 1 / static_cast<T>(2 * i + 1) + s2 * series;
+  const T lnm = 2 * s + (2 * s * s2) * series;
+  const T E = static_cast<T>(e);
+  return two_sum(E * static_cast<T>(LN2_HI), E * static_cast<T>(LN2_LO) + lnm);
 }
 
 // z^(1/5) for z = m * 2^rem, 1 <= m < 2, to about 6e-16: a cubic in m
@@ -92,20 +77,6 @@ double fifth_root_close(double m, int rem, double z) {
   return y;
 }
 
-// ln(m * 2^e) for 1 <= m < 2 within 2^-24: e*ln2 + 2*atanh(s),
-// s = (m-1)/(m+1), with m moved into [sqrt(1/2), sqrt(2)) so that
-// |s| < 0.172 and the series up to s^7 leaves less than 2^-25.
-double log_rough(double m, int e) {
-  if (m > 1.4142135623730951) {
-    m *= 0.5;
-    e += 1;
-  }
-  const double s = (m - 1) / (m + 1);
-  const double s2 = s * s;
-  return static_cast<double>(e) * 0.6931471805599453 +
-         2 * s * (1 + s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7))));
-}
-
 // The margin of the rounding test around a root near y: the reach of the
 // 64-bit rounding, 2^-64 of the value, and 2^-75 of it for the error of
 // the pair.
@@ -120,7 +91,7 @@ constexpr double delta_scale = 0x1p-54;
 }  // namespace
 
 bool pow_quarter_fast(double base, double* out) {
-  using dd::dpair;
+  using dpair = pair<double>;
   // Far from 1, scale by 2^-+960 so that no product below underflows or
   // overflows; the root is then scaled back by 2^+-240, exactly.
   double b = base;
@@ -135,13 +106,13 @@ bool pow_quarter_fast(double base, double* out) {
   const double y = std::sqrt(std::sqrt(b));
   // b - y^4 to about 2^-99 b: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and
   // b - y4.hi is exact (the two are within a factor 2).
-  const dpair y2 = dd::two_square(y);
-  const dpair y4 = dd::two_square(y2.hi);
+  const dpair y2 = two_square(y);
+  const dpair y4 = two_square(y2.hi);
   const double res = (b - y4.hi) - (y4.lo + 2 * y2.hi * y2.lo);
   // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), the next
   // term below 2^-103 y; res / (4b) * y is that to a relative 2^-49.9.
   const double corr = (res * quarter_inv) * y;
-  if (!dd::decided(y, corr, root_margin(y), out)) return false;
+  if (!decided(y, corr, root_margin(y), out)) return false;
   *out *= scale;
   return true;
 }
@@ -160,33 +131,34 @@ bool pow_quarter_fast_ext(double base, double* out) {
 }
 
 double pow_quarter_slow(double base) {
+  using epair = pair<ext>;
   const Scaled b = scale_down(base, 4);
   const ext z = b.z;
   const ext y = ext_sqrt(ext_sqrt(z));
   // z = y^4 (1 + u): z^(1/4) = y (1 + u/4 - 3u^2/32 ...) = y (1 + c - 1.5c^2).
-  const pair y2 = two_prod(y, y);
-  const pair y4 = mul(y2, y2);
-  const pair r = add(pair{z, 0}, pair{-y4.hi, -y4.lo});
-  const pair c = div(r, 4 * z);
+  const epair y2 = two_prod(y, y);
+  const epair y4 = mul(y2, y2);
+  const epair r = add(epair{z, 0}, epair{-y4.hi, -y4.lo});
+  const epair c = div(r, 4 * z);
   const ext w = c.hi + (c.lo - 1.5 * c.hi * c.hi);
-  const pair yw = two_prod(y, w);
-  const pair root = fast_two_sum(y, yw.hi);
-  const pair fixed = fast_two_sum(root.hi, root.lo + yw.lo);
+  const epair yw = two_prod(y, w);
+  const epair root = fast_two_sum(y, yw.hi);
+  const epair fixed = fast_two_sum(root.hi, root.lo + yw.lo);
   return static_cast<double>(fixed.hi) * pow2d(b.q);
 }
 
 bool pow_fifth_fast(double base, double* out) {
-  using dd::dpair;
+  using dpair = pair<double>;
   const Scaled b = scale_down(base, 5);
   const double z = b.z;
   const double inv = 1 / z;  // ready by the time it is needed
   const double y = fifth_root_close(b.m, b.rem, z);
   // z - y^5 to about 2^-97: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and
   // z - y5.hi is exact (the two are within a factor 2).
-  const dpair y2 = dd::two_square(y);
-  const dpair y4 = dd::two_square(y2.hi);
+  const dpair y2 = two_square(y);
+  const dpair y4 = two_square(y2.hi);
   const double y4lo = y4.lo + 2 * y2.hi * y2.lo;
-  const dpair y5 = dd::two_prod(y4.hi, y);
+  const dpair y5 = two_prod(y4.hi, y);
   const double res = (z - y5.hi) - (y5.lo + y4lo * y);
   // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5.
   // res / z is w to a relative |w| + 2^-52. The estimate puts |w| below
@@ -195,36 +167,38 @@ bool pow_fifth_fast(double base, double* out) {
   const double w = res * inv;
   if (!(std::fabs(w) <= 0x1p-40)) return false;
   // base^(2^-54/5) = 1 + t + ..., |t| < 2^-46.7, t^2/2 below 2^-93; t needs
-  // ln(base) only to 2^-21.
-  const double t = log_rough(b.m, b.e) * (delta_scale / 5);
+  // ln(base) only to 2^-21, which the series to s^7 gives.
+  const pair<double> lb = log_parts<double>(b.m, b.e, 4);
+  const double t = (lb.hi + lb.lo) * (delta_scale / 5);
   // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, dropping y (w/5) t < 2^-80.
   const double lo = y * (w * (0.2 - w * 0.08)) + y * t;
-  if (!dd::decided(y, lo, root_margin(y), out)) return false;
+  if (!decided(y, lo, root_margin(y), out)) return false;
   *out *= pow2d(b.q);  // |q| < 216: exact
   return true;
 }
 
 double pow_fifth_slow(double base) {
+  using epair = pair<ext>;
   const Scaled b = scale_down(base, 5);
   const ext z = b.z;
-  const double y = fifth_root_estimate(b.z);
+  const ext y = fifth_root_close(b.m, b.rem, b.z);
   // z = y^5 (1 + u): z^(1/5) = y (1 + u/5 - 2u^2/25 + 6u^3/125 ...)
-  //                         = y (1 + c - 2c^2 + 6c^3), |c| < 1e-13.
-  const pair y2 = two_prod(y, y);
-  const pair y4 = mul(y2, y2);
-  const pair y5 = mul(y4, static_cast<ext>(y));
-  const pair r = add(pair{z, 0}, pair{-y5.hi, -y5.lo});
-  const pair c = div(r, 5 * z);
+  //                         = y (1 + c - 2c^2 + 6c^3), |c| < 2^-50.
+  const epair y2 = two_prod(y, y);
+  const epair y4 = mul(y2, y2);
+  const epair y5 = mul(y4, y);
+  const epair r = add(epair{z, 0}, epair{-y5.hi, -y5.lo});
+  const epair c = div(r, 5 * z);
   // base^(2^-54/5) = 1 + t + t^2/2 with t = ln(base) * 2^-54/5.
-  const pair lb = log_parts(b.m, b.e, 14);
-  const pair t = div(pair{lb.hi * delta_scale, lb.lo * delta_scale}, 5);
+  const epair lb = log_parts<ext>(b.m, b.e, 14);
+  const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
   // (1 + c - 2c^2 + 6c^3)(1 + t + t^2/2) = 1 + w, dropping terms below 2^-140.
-  const pair w0 = two_sum(c.hi, t.hi);
+  const epair w0 = two_sum(c.hi, t.hi);
   const ext small = c.lo + t.lo + (t.hi * t.hi / 2 + c.hi * c.hi * (6 * c.hi - 2) + c.hi * t.hi);
-  const pair w = fast_two_sum(w0.hi, w0.lo + small);
-  const pair yw = two_prod(y, w.hi);
-  const pair root = two_sum(y, yw.hi);
-  const pair fixed = fast_two_sum(root.hi, root.lo + (yw.lo + y * w.lo));
+  const epair w = fast_two_sum(w0.hi, w0.lo + small);
+  const epair yw = two_prod(y, w.hi);
+  const epair root = two_sum(y, yw.hi);
+  const epair fixed = fast_two_sum(root.hi, root.lo + (yw.lo + y * w.lo));
   return static_cast<double>(fixed.hi) * pow2d(b.q);
 }
 
