@@ -5,21 +5,22 @@
 //
 // The fast path works in double arithmetic: r as a pair rh + rl, exp(r) - 1
 // by a short polynomial with the leading terms kept exact, and the product
-// with T[j] = t0 + t1 as an unevaluated sum y = hi + tail within 2^-77.6 of
+// with T[j] = t0 + t1 as an unevaluated sum y = hi + tail close to
 // exp(x) / 2^e (which lies in [0.9986, 1.9974)). The 64-bit rounding moves
-// a value by at most 2^-64 of itself, so when both ends of
-// [y - m, y + m], m = hi * (2^-64 + 2^-75), round to the same double, that
-// double is the answer; this leaves about one argument in 2000 to the slow
-// path, which redoes the whole computation in pair arithmetic of the
-// extended type (about 120 correct bits) and rounds the pair once. Results
-// below the smallest normal double are rounded the same way onto the grid
-// of subnormals.
+// a value by at most 2^-64 of itself, so when both ends of [y - m, y + m],
+// m = hi * EXP_MARGIN, round to the same double, that double is the answer;
+// tools/xmath_bounds.py derives EXP_MARGIN from these operations. This
+// leaves about one argument in 2000 to the slow path, which redoes the
+// whole computation in pair arithmetic of the extended type (about 120
+// correct bits) and rounds the pair once. Results below the smallest normal
+// double are rounded the same way onto the grid of subnormals.
 #include <cstdint>
 #include <limits>
 
 #include "model/exp_table.h"
 #include "model/pair_arith.h"
 #include "model/xmath.h"
+#include "model/xmath_bounds.h"
 #include "model/xmath_paths.h"
 
 namespace valkaron {
@@ -74,7 +75,7 @@ bool exp_fast(double x, double* out) {
   const dpair p = two_prod(t0, s.hi);
   const dpair h = fast_two_sum(t0, p.hi);
   const double tail = h.lo + (t0 * lo + (p.lo + (t1 + t1 * s.hi)));
-  const double margin = h.hi * (0x1p-64 + 0x1p-75);
+  const double margin = h.hi * EXP_MARGIN;
 
   if (e >= -1021) {
     // The result is a normal double (or overflows): scale after rounding.
@@ -91,10 +92,10 @@ bool exp_fast(double x, double* out) {
   const dpair y = fast_two_sum(h.hi, tail);
   const double scaled = y.hi * g;  // exact
   const double n0 = static_cast<double>(static_cast<std::int64_t>(scaled));
-  // scaled - n0 and y.lo * g are exact; their sum is within 2^-53, the ends
-  // f -+ mg within 2^-53 more, all covered by the 2^-50 added to mg.
+  // scaled - n0 and y.lo * g are exact; the roundings of their sum and of
+  // the ends f -+ mg are covered by the slack added to mg.
   const double f = (scaled - n0) + y.lo * g;
-  const double mg = margin * g + 0x1p-50;
+  const double mg = margin * g + EXP_SUBNORMAL_SLACK;
   constexpr double round_int = 0x1.8p52;  // adding it rounds [-1, 2] to integers
   const double low = ((f - mg) + round_int) - round_int;
   const double high = ((f + mg) + round_int) - round_int;

@@ -6,19 +6,22 @@
 //   b^0.2  = b^(1/5) * exp(ln(b) * 2^-54/5).
 // The fast paths work in double arithmetic on b scaled into [1, 16) or
 // [1, 32): a root estimate, corrected by its residual computed exactly as a
-// pair, gives the root as an unevaluated sum y = hi + lo within 2^-75 of it,
-// and when both ends of [y - m, y + m], m = hi * (2^-64 + 2^-75), round to
-// the same double, that double is the answer (the 64-bit rounding moves a
-// value by at most 2^-64 of itself). The slow paths correct the estimate in
-// pair arithmetic of the extended type and round once. Other exponents,
-// which the model never uses, fall back to the C library's double power,
-// whose last bit may differ between systems.
+// pair, gives the root as an unevaluated sum y = hi + lo, and when both
+// ends of [y - m, y + m], m = hi * MARGIN, round to the same double, that
+// double is the answer (the 64-bit rounding moves a value by at most 2^-64
+// of itself; tools/xmath_bounds.py derives the margins from the
+// operations). Where the extended type is the hardware's, two of its square
+// roots give 0.25 for less. The slow paths correct the estimate in pair
+// arithmetic of the extended type and round once. Other exponents, which
+// the model never uses, fall back to the C library's double power, whose
+// last bit may differ between systems.
 #include <cmath>
 #include <limits>
 
 #include "model/exp_table.h"
 #include "model/pair_arith.h"
 #include "model/xmath.h"
+#include "model/xmath_bounds.h"
 #include "model/xmath_paths.h"
 
 namespace valkaron {
@@ -62,9 +65,9 @@ pair<T> log_parts(double m, int e, int terms) {
   return two_sum(E * static_cast<T>(LN2_HI), E * static_cast<T>(LN2_LO) + lnm);
 }
 
-// z^(1/5) for z = m * 2^rem, 1 <= m < 2, to about 6e-16: a cubic in m
-// (within 8.2e-5 of m^(1/5)) times 2^(rem/5), and two steps of Newton's
-// iteration (the error goes to 1.4e-8, then to rounding level).
+// z^(1/5) for z = m * 2^rem, 1 <= m < 2, within FIFTH_ESTIMATE of it,
+// relative: a cubic in m times 2^(rem/5), and two steps of Newton's
+// iteration, each of which about squares the error.
 double fifth_root_close(double m, int rem, double z) {
   static constexpr double root2[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
                                       1.7411011265922482};
@@ -75,13 +78,6 @@ double fifth_root_close(double m, int rem, double z) {
     y = (4 * y + z / (y2 * y2)) * 0.2;
   }
   return y;
-}
-
-// The margin of the rounding test around a root near y: the reach of the
-// 64-bit rounding, 2^-64 of the value, and 2^-75 of it for the error of
-// the pair.
-double root_margin(double y) {
-  return y * (0x1p-64 + 0x1p-75);
 }
 
 // 0.2 - 1/5 = 2^-54/5 exactly, so b^0.2 = b^(1/5) * exp(t) with
@@ -112,19 +108,19 @@ bool pow_quarter_fast(double base, double* out) {
   // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), the next
   // term below 2^-103 y; res / (4b) * y is that to a relative 2^-49.9.
   const double corr = (res * quarter_inv) * y;
-  if (!decided(y, corr, root_margin(y), out)) return false;
+  if (!decided(y, corr, y * QUARTER_MARGIN, out)) return false;
   *out *= scale;
   return true;
 }
 
 bool pow_quarter_fast_ext(double base, double* out) {
-  // Two correctly rounded square roots of the extended type: y within
-  // 1.5 * 2^-64 of base^(1/4). The ends y (1 -+ 2^-62), each rounded to 64
+  // Two correctly rounded square roots of the extended type: y close to
+  // base^(1/4). The ends y (1 -+ QUARTER_EXT_REACH), each rounded to 64
   // bits and then to double as the result is, enclose the result; when
   // they agree, so does it.
   const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
-  const double low = static_cast<double>(y - y * 0x1p-62);
-  const double high = static_cast<double>(y + y * 0x1p-62);
+  const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
+  const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
   if (low != high) return false;
   *out = low;
   return true;
@@ -161,18 +157,18 @@ bool pow_fifth_fast(double base, double* out) {
   const dpair y5 = two_prod(y4.hi, y);
   const double res = (z - y5.hi) - (y5.lo + y4lo * y);
   // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5.
-  // res / z is w to a relative |w| + 2^-52. The estimate puts |w| below
-  // 2^-48; beyond 2^-40 that error would matter, and the slow path takes
-  // over.
+  // res / z is w to a relative |w| + 2^-52. The estimate puts |w| near
+  // 5 FIFTH_ESTIMATE; beyond FIFTH_W_LIMIT that error would matter, and the
+  // slow path takes over.
   const double w = res * inv;
-  if (!(std::fabs(w) <= 0x1p-40)) return false;
+  if (!(std::fabs(w) <= FIFTH_W_LIMIT)) return false;
   // base^(2^-54/5) = 1 + t + ..., |t| < 2^-46.7, t^2/2 below 2^-93; t needs
   // ln(base) only to 2^-21, which the series to s^7 gives.
   const pair<double> lb = log_parts<double>(b.m, b.e, 4);
   const double t = (lb.hi + lb.lo) * (delta_scale / 5);
   // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, dropping y (w/5) t < 2^-80.
   const double lo = y * (w * (0.2 - w * 0.08)) + y * t;
-  if (!decided(y, lo, root_margin(y), out)) return false;
+  if (!decided(y, lo, y * FIFTH_MARGIN, out)) return false;
   *out *= pow2d(b.q);  // |q| < 216: exact
   return true;
 }
@@ -183,7 +179,8 @@ double pow_fifth_slow(double base) {
   const ext z = b.z;
   const ext y = fifth_root_close(b.m, b.rem, b.z);
   // z = y^5 (1 + u): z^(1/5) = y (1 + u/5 - 2u^2/25 + 6u^3/125 ...)
-  //                         = y (1 + c - 2c^2 + 6c^3), |c| < 2^-50.
+  //                         = y (1 + c - 2c^2 + 6c^3), |c| < FIFTH_ESTIMATE.
+  static_assert(FIFTH_ESTIMATE <= 0x1p-40, "the series below needs a close estimate");
   const epair y2 = two_prod(y, y);
   const epair y4 = mul(y2, y2);
   const epair y5 = mul(y4, y);
