@@ -6,23 +6,12 @@
 #include "model/derivative_constants.h"
 #include "model/model.h"
 #include "model/partial_terms.h"
-#include "model/xmath.h"
 
 namespace valkaron {
 
 double LEXFDOUBLEPRIME(double x) {
   using namespace fdoubleprime;
-  const ext X = x;
-  const double U2 = xexp(static_cast<double>(-(X * X) * k2));
-  const double V2 = xexp(static_cast<double>(-(X * X) * k));
-
-  // FDP0..FDP8, each rounded to double, added from the left in extended
-  // precision.
-  double FDP[terms];
-  partial::terms(x, U2, V2, r, s, terms, FDP);
-  ext FDPOFX = FDP[0];
-  for (int n = 1; n < terms; ++n) FDPOFX = FDPOFX + FDP[n];
-  return static_cast<double>(FDPOFX);
+  return partial::sum(x, k2, k, r, s, terms);
 }
 
 }  // namespace valkaron

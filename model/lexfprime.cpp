@@ -4,23 +4,12 @@
 #include "model/derivative_constants.h"
 #include "model/model.h"
 #include "model/partial_terms.h"
-#include "model/xmath.h"
 
 namespace valkaron {
 
 double LEXFPRIME(double x) {
   using namespace fprime;
-  const ext X = x;
-  const double U = xexp(static_cast<double>(-(X * X) * k1));
-  const double V = xexp(static_cast<double>(-(X * X) * k));
-
-  // FP0..FP7, each rounded to double, added from the left in extended
-  // precision.
-  double FP[terms];
-  partial::terms(x, U, V, a, b, terms, FP);
-  ext FPOFX = FP[0];
-  for (int n = 1; n < terms; ++n) FPOFX = FPOFX + FP[n];
-  return static_cast<double>(FPOFX);
+  return partial::sum(x, k1, k, a, b, terms);
 }
 
 }  // namespace valkaron
