@@ -1,7 +1,6 @@
 // The sextic Q(x) = x^6 - A*x^5 - B*x^4 + C*x^3 + D*x^2 - E*x - G with the
-// full double coefficients used by the polynomial fixed-point procedures,
-// the quotients of its three rearrangements, and the fixed-point loop that
-// POLY4 and POLY5 share.
+// full double coefficients used by the polynomial procedures, its three
+// rearrangements, and the fixed-point loop that POLY4 and POLY5 share.
 #pragma once
 
 #include "model/xmath.h"
@@ -15,26 +14,16 @@ constexpr double D = 502.4509845;
 constexpr double E = 3846.144357;
 constexpr double G = 4190.026545;
 
-// x^n for n = 0..6 in extended precision, each power formed by one more
-// multiplication from the left (x^2 = x*x, x^3 = x^2*x, ...).
-struct Powers {
-  ext of[7];
-};
+// The rearrangement of Q(x) = 0 that solves for the term of power
+// left_out (1, 4 or 5): Q(x) without that term, divided by the term's
+// coefficient taken positive (E, B or A), rounded to double. The powers
+// x^n are formed in extended precision by one more multiplication from the
+// left each (x^2 = x*x, x^3 = x^2*x, ...), the terms c*x^n added from the
+// left from x^6 down, the constant last (sextic.cpp).
+double rearranged(double X, int left_out);
 
-inline Powers powers(double X) {
-  Powers p;
-  p.of[0] = 1;
-  p.of[1] = X;
-  for (int n = 2; n <= 6; ++n) p.of[n] = p.of[n - 1] * p.of[1];
-  return p;
-}
-
-// The quotient of g1, and those of g4 and g5 before the real power, each
-// rounded to double (poly1.cpp, poly4.cpp, poly5.cpp), and the steps g4 and
-// g5 of the fixed-point procedures.
-double g1(double X);
-double g4_base(double X);
-double g5_base(double X);
+// The steps of the fixed-point procedures: g4(x) = rearranged(x, 4)^0.25
+// and g5(x) = rearranged(x, 5)^0.2 (poly4.cpp, poly5.cpp).
 double g4(double X);
 double g5(double X);
 

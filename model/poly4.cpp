@@ -8,14 +8,8 @@
 namespace valkaron {
 
 namespace poly {
-double g4_base(double X) {
-  const Powers p = powers(X);
-  const ext x = p.of[1], x2 = p.of[2], x3 = p.of[3], x5 = p.of[5], x6 = p.of[6];
-  return static_cast<double>(((((x6 - x5 * A) + x3 * C) + x2 * D) - E * x - G) / B);
-}
-
 double g4(double X) {
-  return xpow(g4_base(X), 0.25);
+  return xpow(rearranged(X, 4), 0.25);
 }
 }  // namespace poly
 

@@ -8,14 +8,8 @@
 namespace valkaron {
 
 namespace poly {
-double g5_base(double X) {
-  const Powers p = powers(X);
-  const ext x = p.of[1], x2 = p.of[2], x3 = p.of[3], x4 = p.of[4], x6 = p.of[6];
-  return static_cast<double>(((((x6 - x4 * B) + x3 * C) + x2 * D) - E * x - G) / A);
-}
-
 double g5(double X) {
-  return xpow(g5_base(X), 0.2);
+  return xpow(rearranged(X, 5), 0.2);
 }
 }  // namespace poly
 

@@ -1,0 +1,26 @@
+// The rearrangements of the sextic, evaluated in extended precision.
+#include "model/poly.h"
+#include "model/xmath.h"
+
+namespace valkaron::poly {
+
+namespace {
+// Q(x) = sum of COEF[n] x^n.
+constexpr double COEF[7] = {-G, -E, D, C, -B, -A, 1};
+}  // namespace
+
+double rearranged(double X, int left_out) {
+  ext power[7];
+  power[1] = X;
+  for (int n = 2; n <= 6; ++n) power[n] = power[n - 1] * power[1];
+  // x^6 - x^5*A - x^4*B + x^3*C + x^2*D - x*E - G from the left, the term
+  // left out skipped; subtracting a product is adding its negation.
+  ext numerator = power[6];
+  for (int n = 5; n >= 1; --n) {
+    if (n != left_out) numerator = numerator + power[n] * COEF[n];
+  }
+  numerator = numerator + COEF[0];
+  return static_cast<double>(numerator / -COEF[left_out]);
+}
+
+}  // namespace valkaron::poly
