@@ -15,15 +15,19 @@ constexpr double E = 3846.144357;
 constexpr double G = 4190.026545;
 
 // The rearrangement of Q(x) = 0 that solves for the term of power
-// left_out (1, 4 or 5): Q(x) without that term, divided by the term's
+// LEFT_OUT (1, 4 or 5): Q(x) without that term, divided by the term's
 // coefficient taken positive (E, B or A), rounded to double. The powers
 // x^n are formed in extended precision by one more multiplication from the
 // left each (x^2 = x*x, x^3 = x^2*x, ...), the terms c*x^n added from the
 // left from x^6 down, the constant last (sextic.cpp).
-double rearranged(double X, int left_out);
+template <int LEFT_OUT>
+double rearranged(double X);
+extern template double rearranged<1>(double X);
+extern template double rearranged<4>(double X);
+extern template double rearranged<5>(double X);
 
-// The steps of the fixed-point procedures: g4(x) = rearranged(x, 4)^0.25
-// and g5(x) = rearranged(x, 5)^0.2 (poly4.cpp, poly5.cpp).
+// The steps of the fixed-point procedures: g4(x) = rearranged<4>(x)^0.25
+// and g5(x) = rearranged<5>(x)^0.2 (poly4.cpp, poly5.cpp).
 double g4(double X);
 double g5(double X);
 

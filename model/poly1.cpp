@@ -6,7 +6,7 @@
 namespace valkaron {
 
 double POLY1(double X) {
-  const double F = poly::rearranged(X, 1);
+  const double F = poly::rearranged<1>(X);
   if (watch::active()) {
     watch::iterate(F);
     watch::stop(stop_test::ONCE, 1, 0, 0);

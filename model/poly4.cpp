@@ -9,7 +9,7 @@ namespace valkaron {
 
 namespace poly {
 double g4(double X) {
-  return xpow(rearranged(X, 4), 0.25);
+  return xpow(rearranged<4>(X), 0.25);
 }
 }  // namespace poly
 

@@ -9,7 +9,8 @@ namespace {
 constexpr double COEF[7] = {-G, -E, D, C, -B, -A, 1};
 }  // namespace
 
-double rearranged(double X, int left_out) {
+template <int LEFT_OUT>
+double rearranged(double X) {
   ext power[7];
   power[1] = X;
   for (int n = 2; n <= 6; ++n) power[n] = power[n - 1] * power[1];
@@ -17,10 +18,14 @@ double rearranged(double X, int left_out) {
   // left out skipped; subtracting a product is adding its negation.
   ext numerator = power[6];
   for (int n = 5; n >= 1; --n) {
-    if (n != left_out) numerator = numerator + power[n] * COEF[n];
+    if (n != LEFT_OUT) numerator = numerator + power[n] * COEF[n];
   }
   numerator = numerator + COEF[0];
-  return static_cast<double>(numerator / -COEF[left_out]);
+  return static_cast<double>(numerator / -COEF[LEFT_OUT]);
 }
+
+template double rearranged<1>(double X);
+template double rearranged<4>(double X);
+template double rearranged<5>(double X);
 
 }  // namespace valkaron::poly
