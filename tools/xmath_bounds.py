@@ -168,6 +168,7 @@ def exp_bounds():
     E_LO = up(e_lo_round + t7 + e_rl_terms)    # |lo - (exp(rh+rl) - 1 - s.hi)|
     # The table: |t0 + t1 - 2^(j/256)|, and |t1|.
     table = header_doubles('EXP_TABLE_D')
+    assert len(table) == 512
     e_table, T1 = Fr(0), Fr(0)
     for j in range(256):
         t0, t1 = table[2 * j], table[2 * j + 1]
@@ -384,13 +385,17 @@ def log4_bounds():
     e_lnm = 2 * e_s + e_term + rnd(LNM + e_term)
     # The series left out: 2 s^9 / 9 (1 + s^2 + ...).
     trunc = up(2 * S ** 9 / 9 / (1 - S2))
-    # E*ln2 in two doubles: the second rounded, and its error as a
-    # constant; then the two_sum exact and hi + lo rounded once.
+    # e*ln2 as e*LN2_HI (exact: LN2_HI has 40 significant bits) plus
+    # e*LN2_LO in double, with lnm added to the latter; the two_sum is exact
+    # and the fast path adds its two parts once more.
     E = Fr(1075)
-    ln2_hi = dbl(LN2)
+    assert len(header_doubles('LN2_HI')) == 2 and len(header_doubles('LN2_LO')) == 2
+    ln2_hi = sum(header_doubles('LN2_HI'))
+    ln2_lo = dbl(sum(header_doubles('LN2_LO')))
     LNB = E * LN2 + LNM
-    e_const = E * abs(LN2 - ln2_hi - dbl(LN2 - ln2_hi)) + rnd(E * abs(LN2 - ln2_hi))
-    e_total = e_lnm + trunc + e_const + rnd(LNB) * 2
+    e_const = E * (abs(LN2 - ln2_hi - ln2_lo) + LN2_ERR)
+    e_total = (e_lnm + trunc + e_const + rnd(E * ln2_lo) + rnd(E * ln2_lo + LNM) +
+               rnd(LNB))
     return up(LNB), up(e_total)
 
 
