@@ -9,13 +9,16 @@ double sum(double x, double ku, double kv, const double* c, const double* d, int
   const ext X = x;
   const ext U = xexp(static_cast<double>(-(X * X) * ku));
   const ext V = xexp(static_cast<double>(-(X * X) * kv));
+  // The terms first, then their sum: the terms do not depend on one
+  // another, and the sum's additions wait only for them.
+  double term[max_terms] = {};
   ext xn = 1;
-  ext total = 0;
   for (int n = 0; n < count; ++n) {
     if (n > 0) xn = xn * X;
-    const double term = static_cast<double>((U * c[n]) * xn + (V * d[n]) * xn);
-    total = n == 0 ? static_cast<ext>(term) : total + term;
+    term[n] = static_cast<double>((U * c[n]) * xn + (V * d[n]) * xn);
   }
+  ext total = term[0];
+  for (int n = 1; n < count; ++n) total = total + term[n];
   return static_cast<double>(total);
 }
 

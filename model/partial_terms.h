@@ -9,6 +9,8 @@
 
 namespace valkaron::partial {
 
+constexpr int max_terms = 9;
+
 double sum(double x, double ku, double kv, const double* c, const double* d, int count);
 
 }  // namespace valkaron::partial
