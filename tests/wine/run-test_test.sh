@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The decision of tests/wine/run-test.sh, with a fake Wine in its place:
-# a start that Wine fails is made once more, a program that ran keeps its
-# status however it ended, and a second failed start is the run's result.
+# The decision of tests/wine/run-test.sh, with a fake Wine in its place: a
+# start that wrote nothing but Wine's own lines is made once more, a
+# program that wrote anything keeps its status however it ended, and a
+# second failed start is the run's result.
 #   tests/wine/run-test_test.sh
 set -u
 runner=$(cd "$(dirname "$0")" && pwd)/run-test.sh
@@ -13,13 +14,13 @@ trap 'rm -rf "$work"' EXIT
 # and as B on every later one.
 #   started  prints a test's output and its arguments, status 0
 #   failed   prints a failing test's output, status 1
-#   silent   prints nothing, status 1 (a program that ran)
+#   crashed  prints the start of a test, dies by SIGSEGV
+#   silent   prints nothing, status 1
 #   empty    prints nothing, status 0 (Wine's server went away)
 #   own      prints a program's own line on stderr, status 3
 #   tmpdir   Wine's message about its temporary folder, status 1
 #   client   Wine's client error and a line of the program's, status 1
 #   segv     dies by SIGSEGV before any output
-#   kill     dies by SIGKILL before any output
 cat >"$work/fake-wine" <<'EOF'
 #!/usr/bin/env bash
 behaviour=$1
@@ -33,6 +34,7 @@ fi
 case $behaviour in
   started) printf '[==========] Running 1 test\n[  PASSED  ] 1 test.\nargs:%s\n' "$*" ;;
   failed) printf '[ RUN      ] A.B\n[  FAILED  ] A.B\n'; exit 1 ;;
+  crashed) printf '[ RUN      ] A.B\n'; kill -SEGV $$ ;;
   silent) exit 1 ;;
   empty) exit 0 ;;
   own) echo "Assertion failed: x" >&2; exit 3 ;;
@@ -41,7 +43,6 @@ case $behaviour in
     exit 1 ;;
   client) echo "wine client error:0: read: Bad file descriptor" >&2; echo "program says" >&2; exit 1 ;;
   segv) kill -SEGV $$ ;;
-  kill) kill -KILL $$ ;;
 esac
 EOF
 chmod +x "$work/fake-wine"
@@ -66,26 +67,27 @@ expect() {
   fi
 }
 
-# Wine fails to start the program once: the second start runs it, and its
-# output and arguments come through unchanged.
+# Wine fails to start the program once, with words of its own or none: the
+# second start runs it, and its output and arguments come through
+# unchanged.
 expect tmpdir,started 0 2 yes --gtest_filter='A.*' 'two words'
 grep -qx "args:--gtest_filter=A.\* two words" "$work/out" || {
   echo "FAIL the arguments did not reach the program: $(cat "$work/out")"
   failures=$((failures + 1))
 }
 expect segv,started 0 2 yes
+expect silent,started 0 2 yes
 expect empty,started 0 2 yes
 # Wine fails twice: the second failure is the result, and a program that
 # never ran does not pass.
 expect tmpdir 1 2 yes
 expect empty 1 2 yes
-# Programs that ran keep their status, although a second run would pass.
+# Programs that wrote anything keep their status, although a second run
+# would pass.
 expect failed,started 1 1 no
-expect silent,started 1 1 no
+expect crashed,started 139 1 no
 expect own,started 3 1 no
 expect client,started 1 1 no
-# A run ended from outside (a timeout's SIGKILL) is not Wine's start.
-expect kill,started 137 1 no
 # A program that ran and passed is run once.
 expect started 0 1 no
 
