@@ -3,9 +3,10 @@
 // Promise checked: for any doubles (NaN, infinities, subnormals and huge
 // values included), each model function, each step of the fixed-point
 // procedures and each root finder gives the same result bits with the
-// software extended type as with the x87 hardware's, NaNs included. A
-// difference is printed (the function, its inputs and both results, in
-// hexfloat and as bits) and aborts.
+// software extended type as with the x87 hardware's, NaNs included, and
+// with an iterate watcher installed, the same iterates (bits, order and
+// number) and stop reports. A difference is printed (the function, its
+// inputs and both results, in hexfloat and as bits) and aborts.
 //
 // Both builds are in this one binary: the model and the finders are
 // compiled twice (tests/fuzz/CMakeLists.txt), and model_api.h gives the
@@ -16,7 +17,9 @@
 // MAXITS of the bisection and the secant method as a signed 16-bit
 // integer, all little-endian; missing bytes are zero. The model functions
 // and the one-start finders take x0; the bisection and the secant method
-// take x0 and x1.
+// take x0 and x1. Bit 7 of byte 0 installs an iterate watcher in both
+// builds for the procedures that report to one (POLY1, POLY4, POLY5 and the
+// finders), so that their watched loops run too.
 //
 // POLY4 and POLY5 iterate their step with no limit on the passes, and some
 // starts might cycle for ever. The harness first iterates the step itself
@@ -43,6 +46,7 @@
 namespace {
 
 using model_fuzz::ModelApi;
+using model_fuzz::Trace;
 
 const ModelApi& hardware = valkaron::model_api;
 const ModelApi& software = valkaron_soft::model_api;
@@ -105,6 +109,7 @@ struct Inputs {
   double x1;
   std::int32_t maxits;
   bool two_ends;
+  bool watched;
 };
 
 void print_inputs(const Inputs& in) {
@@ -113,6 +118,7 @@ void print_inputs(const Inputs& in) {
     std::fprintf(stderr, "  x1 = %a (0x%016llx)\n", in.x1, hex(in.x1));
     std::fprintf(stderr, "  MAXITS = %d\n", static_cast<int>(in.maxits));
   }
+  if (in.watched) std::fprintf(stderr, "  with an iterate watcher\n");
 }
 
 // Aborts with both results unless they have the same bits.
@@ -124,6 +130,48 @@ void expect_same(const char* name, const Inputs& in, double hard, double soft) {
   std::fprintf(stderr, "  hardware: %a (0x%016llx)\n", hard, hex(hard));
   std::fprintf(stderr, "  software: %a (0x%016llx)\n", soft, hex(soft));
   std::abort();
+}
+
+// `call` on one build, with a watcher recording into `trace` when the
+// input asks for one.
+template <class Call>
+double on(const ModelApi& api, bool watched, Trace* trace, Call call) {
+  if (!watched) return call(api);
+  *trace = {};
+  api.record(trace);
+  const double result = call(api);
+  api.record(nullptr);
+  return result;
+}
+
+void print_trace(const char* build, const Trace& t) {
+  std::fprintf(stderr,
+               "  %s: %llu values, hash 0x%016llx, %u stop reports, tests 0x%x, evaluations %d %d %d\n",
+               build, static_cast<unsigned long long>(t.values), static_cast<unsigned long long>(t.hash),
+               t.stops, t.tests, static_cast<int>(t.evaluations[0]), static_cast<int>(t.evaluations[1]),
+               static_cast<int>(t.evaluations[2]));
+}
+
+// `call` (a procedure of a ModelApi) on both builds; aborts unless the
+// results and, when watched, the watchers' records agree. Returns the
+// hardware build's result.
+template <class Call>
+double compare(const char* name, const Inputs& in, Call call) {
+  Trace hard_trace{}, soft_trace{};
+  const double hard = on(hardware, in.watched, &hard_trace, call);
+  const double soft = on(software, in.watched, &soft_trace, call);
+  expect_same(name, in, hard, soft);
+  if (!(hard_trace == soft_trace)) {
+    std::fprintf(stderr,
+                 "fuzz_model: what %s reports to the iterate watcher differs between the hardware "
+                 "and the software extended type\n",
+                 name);
+    print_inputs(in);
+    print_trace("hardware", hard_trace);
+    print_trace("software", soft_trace);
+    std::abort();
+  }
+  return hard;
 }
 
 // The stop test of the fixed-point loop in each type: |X0 - F| not greater
@@ -151,7 +199,7 @@ void fixed_point(Function f, const Inputs& in) {
       return;
     }
     const double F = hard_step(X0);
-    expect_same(step_name, {X0, 0.0, 0, false}, F, soft_step(X0));
+    expect_same(step_name, {X0, 0.0, 0, false, false}, F, soft_step(X0));
     const bool stop = stops_hardware(X0, F);
     if (stop != stops_software(X0, F)) {
       std::fprintf(stderr,
@@ -162,7 +210,9 @@ void fixed_point(Function f, const Inputs& in) {
       std::abort();
     }
     if (stop) {
-      const double hard = four ? hardware.POLY4(in.x0) : hardware.POLY5(in.x0);
+      const double hard = compare(functions[f].name, in, [&](const ModelApi& api) {
+        return four ? api.POLY4(in.x0) : api.POLY5(in.x0);
+      });
       if (bits(hard) != bits(F)) {
         std::fprintf(stderr,
                      "fuzz_model: %s(%a) = %a (0x%016llx), but its steps stopped at %a (0x%016llx) "
@@ -170,7 +220,6 @@ void fixed_point(Function f, const Inputs& in) {
                      functions[f].name, in.x0, hard, hex(hard), F, hex(F), pass);
         std::abort();
       }
-      expect_same(functions[f].name, in, hard, four ? software.POLY4(in.x0) : software.POLY5(in.x0));
       return;
     }
     X0 = F;
@@ -186,26 +235,24 @@ void run(Function f, const Inputs& in) {
     case LEXFDOUBLEPRIME:
       expect_same(name, in, hardware.LEXFDOUBLEPRIME(x), software.LEXFDOUBLEPRIME(x));
       break;
-    case POLY1: expect_same(name, in, hardware.POLY1(x), software.POLY1(x)); break;
+    case POLY1: compare(name, in, [&](const ModelApi& api) { return api.POLY1(x); }); break;
     case POLY4:
     case POLY5: fixed_point(f, in); break;
     case HALLEY_G: expect_same(name, in, hardware.HALLEY_G(x), software.HALLEY_G(x)); break;
     case NEWTONSMETHOD:
-      expect_same(name, in, hardware.NEWTONSMETHOD(x), software.NEWTONSMETHOD(x));
+      compare(name, in, [&](const ModelApi& api) { return api.NEWTONSMETHOD(x); });
       break;
     case BISECTIONMETHOD:
-      expect_same(name, in, hardware.BISECTIONMETHOD(in.maxits, in.x0, in.x1),
-                  software.BISECTIONMETHOD(in.maxits, in.x0, in.x1));
+      compare(name, in, [&](const ModelApi& api) { return api.BISECTIONMETHOD(in.maxits, in.x0, in.x1); });
       break;
     case SECANTMETHOD:
-      expect_same(name, in, hardware.SECANTMETHOD(in.maxits, in.x0, in.x1),
-                  software.SECANTMETHOD(in.maxits, in.x0, in.x1));
+      compare(name, in, [&](const ModelApi& api) { return api.SECANTMETHOD(in.maxits, in.x0, in.x1); });
       break;
     case HALLEYSMETHOD:
-      expect_same(name, in, hardware.HALLEYSMETHOD(x), software.HALLEYSMETHOD(x));
+      compare(name, in, [&](const ModelApi& api) { return api.HALLEYSMETHOD(x); });
       break;
-    case HOUSEHOLDERS: expect_same(name, in, hardware.HOUSEHOLDERS(x), software.HOUSEHOLDERS(x)); break;
-    case SCHRODERS: expect_same(name, in, hardware.SCHRODERS(x), software.SCHRODERS(x)); break;
+    case HOUSEHOLDERS: compare(name, in, [&](const ModelApi& api) { return api.HOUSEHOLDERS(x); }); break;
+    case SCHRODERS: compare(name, in, [&](const ModelApi& api) { return api.SCHRODERS(x); }); break;
     case FUNCTION_COUNT: break;
   }
 }
@@ -279,6 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.maxits = maxits;
   const Function f = slots[bytes[0] % slots.size()];
   in.two_ends = f == BISECTIONMETHOD || f == SECANTMETHOD;
+  in.watched = (bytes[0] & 0x80) != 0;
   ++runs[f];
   run(f, in);
   return 0;

@@ -10,6 +10,18 @@
 
 namespace model_fuzz {
 
+// What an iterate watcher received during one call: the iterates and
+// brackets as a hash of their bits in order and their number, and the
+// last stop report with the number of reports.
+struct Trace {
+  std::uint64_t hash;
+  std::uint64_t values;
+  std::uint32_t stops;
+  std::uint32_t tests;
+  std::int32_t evaluations[3];
+  bool operator==(const Trace&) const = default;
+};
+
 struct ModelApi {
   // Whether the build's extended type is the hardware's (xfloat/xfloat.h).
   bool hardware_ext;
@@ -29,6 +41,8 @@ struct ModelApi {
   double (*HALLEYSMETHOD)(double);
   double (*HOUSEHOLDERS)(double);
   double (*SCHRODERS)(double);
+  // Installs an iterate watcher that records into `trace` (null for none).
+  void (*record)(Trace* trace);
 };
 
 }  // namespace model_fuzz
