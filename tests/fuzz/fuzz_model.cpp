@@ -1,0 +1,333 @@
+// Fuzzing the model and the root finders with both extended types.
+//
+// Promise checked: for any doubles (NaN, infinities, subnormals and huge
+// values included), each model function, each step of the fixed-point
+// procedures and each root finder gives the same result bits with the
+// software extended type as with the x87 hardware's, NaNs included, and
+// with an iterate watcher installed, the same iterates (bits, order and
+// number) and stop reports. A difference is printed (the function, its
+// inputs and both results, in hexfloat and as bits) and aborts.
+//
+// Both builds are in this one binary: the model and the finders are
+// compiled twice (tests/fuzz/CMakeLists.txt), and model_api.h gives the
+// two tables of their functions.
+//
+// Input: byte 0 selects the function (modulo the number of slots below),
+// bytes 1-8 and 9-16 are the doubles x0 and x1 and bytes 17-18 the limit
+// MAXITS of the bisection and the secant method as a signed 16-bit
+// integer, all little-endian; missing bytes are zero. The model functions
+// and the one-start finders take x0; the bisection and the secant method
+// take x0 and x1. Bit 7 of byte 0 installs an iterate watcher in both
+// builds for the procedures that report to one (POLY1, POLY4, POLY5 and the
+// finders), so that their watched loops run too.
+//
+// POLY4 and POLY5 iterate their step with no limit on the passes, and some
+// starts might cycle for ever. The harness first iterates the step itself
+// on both builds, up to a bound, comparing each step's bits and each stop
+// test, and calls POLY4 and POLY5 only from starts that stop within it.
+//
+// VALKARON_FUZZ_ONLY, a comma-separated list of the names below (e.g.
+// VALKARON_FUZZ_ONLY=LEXF or =NEWTONSMETHOD,SECANTMETHOD), limits a run
+// to those functions, chosen alike. At exit the harness prints how many
+// inputs each function ran.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "tests/fuzz/model_api.h"
+#include "xfloat/soft.h"
+#include "xfloat/xfloat.h"
+
+namespace {
+
+using model_fuzz::ModelApi;
+using model_fuzz::Trace;
+
+const ModelApi& hardware = valkaron::model_api;
+const ModelApi& software = valkaron_soft::model_api;
+
+enum Function : int {
+  LEXF,
+  LEXFPRIME,
+  LEXFDOUBLEPRIME,
+  POLY1,
+  POLY4,
+  POLY5,
+  HALLEY_G,
+  NEWTONSMETHOD,
+  BISECTIONMETHOD,
+  SECANTMETHOD,
+  HALLEYSMETHOD,
+  HOUSEHOLDERS,
+  SCHRODERS,
+  FUNCTION_COUNT
+};
+
+// The names, and the selector slots of each in a run of all functions: the
+// model functions take most, since one run of a finder costs up to
+// thousands of their evaluations.
+struct FunctionInfo {
+  const char* name;
+  int slots;
+};
+constexpr FunctionInfo functions[FUNCTION_COUNT] = {
+    {"LEXF", 4},          {"LEXFPRIME", 4},       {"LEXFDOUBLEPRIME", 4}, {"POLY1", 4},
+    {"POLY4", 4},         {"POLY5", 4},           {"HALLEY_G", 2},        {"NEWTONSMETHOD", 1},
+    {"BISECTIONMETHOD", 1}, {"SECANTMETHOD", 1},  {"HALLEYSMETHOD", 1},   {"HOUSEHOLDERS", 1},
+    {"SCHRODERS", 1}};
+
+// The passes of POLY4's and POLY5's step that the harness tries before it
+// gives up on a start. Near the roots that the program's last two stages
+// look for the steps move slowly: from starts between 3.15 and 3.37 POLY4
+// stops after about 4530 passes, and POLY5 after up to about 19220 (from
+// starts near 50, say).
+constexpr int FIXED_POINT_BOUND = 25000;
+
+// The selector's slots, set up once.
+std::vector<Function> slots;
+// Inputs run per function, and the starts of POLY4 and POLY5 that did not
+// stop within the bound.
+std::uint64_t runs[FUNCTION_COUNT];
+std::uint64_t unbounded[FUNCTION_COUNT];
+
+std::uint64_t bits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+unsigned long long hex(double x) { return static_cast<unsigned long long>(bits(x)); }
+
+// One call's inputs, as the report prints them.
+struct Inputs {
+  double x0;
+  double x1;
+  std::int32_t maxits;
+  bool two_ends;
+  bool watched;
+};
+
+void print_inputs(const Inputs& in) {
+  std::fprintf(stderr, "  x0 = %a (0x%016llx)\n", in.x0, hex(in.x0));
+  if (in.two_ends) {
+    std::fprintf(stderr, "  x1 = %a (0x%016llx)\n", in.x1, hex(in.x1));
+    std::fprintf(stderr, "  MAXITS = %d\n", static_cast<int>(in.maxits));
+  }
+  if (in.watched) std::fprintf(stderr, "  with an iterate watcher\n");
+}
+
+// Aborts with both results unless they have the same bits.
+void expect_same(const char* name, const Inputs& in, double hard, double soft) {
+  if (bits(hard) == bits(soft)) return;
+  std::fprintf(stderr, "fuzz_model: %s differs between the hardware and the software extended type\n",
+               name);
+  print_inputs(in);
+  std::fprintf(stderr, "  hardware: %a (0x%016llx)\n", hard, hex(hard));
+  std::fprintf(stderr, "  software: %a (0x%016llx)\n", soft, hex(soft));
+  std::abort();
+}
+
+// `call` on one build, with a watcher recording into `trace` when the
+// input asks for one.
+template <class Call>
+double on(const ModelApi& api, bool watched, Trace* trace, Call call) {
+  if (!watched) return call(api);
+  *trace = {};
+  api.record(trace);
+  const double result = call(api);
+  api.record(nullptr);
+  return result;
+}
+
+void print_trace(const char* build, const Trace& t) {
+  std::fprintf(stderr,
+               "  %s: %llu values, hash 0x%016llx, %u stop reports, tests 0x%x, evaluations %d %d %d\n",
+               build, static_cast<unsigned long long>(t.values), static_cast<unsigned long long>(t.hash),
+               t.stops, t.tests, static_cast<int>(t.evaluations[0]), static_cast<int>(t.evaluations[1]),
+               static_cast<int>(t.evaluations[2]));
+}
+
+// `call` (a procedure of a ModelApi) on both builds; aborts unless the
+// results and, when watched, the watchers' records agree. Returns the
+// hardware build's result.
+template <class Call>
+double compare(const char* name, const Inputs& in, Call call) {
+  Trace hard_trace{}, soft_trace{};
+  const double hard = on(hardware, in.watched, &hard_trace, call);
+  const double soft = on(software, in.watched, &soft_trace, call);
+  expect_same(name, in, hard, soft);
+  if (!(hard_trace == soft_trace)) {
+    std::fprintf(stderr,
+                 "fuzz_model: what %s reports to the iterate watcher differs between the hardware "
+                 "and the software extended type\n",
+                 name);
+    print_inputs(in);
+    print_trace("hardware", hard_trace);
+    print_trace("software", soft_trace);
+    std::abort();
+  }
+  return hard;
+}
+
+// The stop test of the fixed-point loop in each type: |X0 - F| not greater
+// than the tolerance (NaN included).
+bool stops_hardware(double X0, double F) {
+  using valkaron::ext;
+  return !(valkaron::ext_fabs(static_cast<ext>(X0) - static_cast<ext>(F)) > static_cast<ext>(valkaron::POLY_TOLERANCE));
+}
+bool stops_software(double X0, double F) {
+  using valkaron::xfloat::soft_ext;
+  return !(valkaron::xfloat::soft_fabs(soft_ext(X0) - soft_ext(F)) > soft_ext(valkaron::POLY_TOLERANCE));
+}
+
+// POLY4 or POLY5 from x0: the step from both builds, pass by pass, then
+// the procedures themselves when the steps stop within the bound.
+void fixed_point(Function f, const Inputs& in) {
+  const bool four = f == POLY4;
+  const char* step_name = four ? "poly::g4 (the step of POLY4)" : "poly::g5 (the step of POLY5)";
+  double (*const hard_step)(double) = four ? hardware.g4 : hardware.g5;
+  double (*const soft_step)(double) = four ? software.g4 : software.g5;
+  double X0 = in.x0;
+  for (int pass = 1;; ++pass) {
+    if (pass > FIXED_POINT_BOUND) {
+      ++unbounded[f];
+      return;
+    }
+    const double F = hard_step(X0);
+    expect_same(step_name, {X0, 0.0, 0, false, false}, F, soft_step(X0));
+    const bool stop = stops_hardware(X0, F);
+    if (stop != stops_software(X0, F)) {
+      std::fprintf(stderr,
+                   "fuzz_model: the stop test of %s differs between the hardware and the software "
+                   "extended type\n  X0 = %a (0x%016llx), F = %a (0x%016llx): hardware %s, software %s\n",
+                   functions[f].name, X0, hex(X0), F, hex(F), stop ? "stops" : "goes on",
+                   stop ? "goes on" : "stops");
+      std::abort();
+    }
+    if (stop) {
+      const double hard = compare(functions[f].name, in, [&](const ModelApi& api) {
+        return four ? api.POLY4(in.x0) : api.POLY5(in.x0);
+      });
+      if (bits(hard) != bits(F)) {
+        std::fprintf(stderr,
+                     "fuzz_model: %s(%a) = %a (0x%016llx), but its steps stopped at %a (0x%016llx) "
+                     "after %d passes\n",
+                     functions[f].name, in.x0, hard, hex(hard), F, hex(F), pass);
+        std::abort();
+      }
+      return;
+    }
+    X0 = F;
+  }
+}
+
+void run(Function f, const Inputs& in) {
+  const char* name = functions[f].name;
+  const double x = in.x0;
+  switch (f) {
+    case LEXF: expect_same(name, in, hardware.LEXF(x), software.LEXF(x)); break;
+    case LEXFPRIME: expect_same(name, in, hardware.LEXFPRIME(x), software.LEXFPRIME(x)); break;
+    case LEXFDOUBLEPRIME:
+      expect_same(name, in, hardware.LEXFDOUBLEPRIME(x), software.LEXFDOUBLEPRIME(x));
+      break;
+    case POLY1: compare(name, in, [&](const ModelApi& api) { return api.POLY1(x); }); break;
+    case POLY4:
+    case POLY5: fixed_point(f, in); break;
+    case HALLEY_G: expect_same(name, in, hardware.HALLEY_G(x), software.HALLEY_G(x)); break;
+    case NEWTONSMETHOD:
+      compare(name, in, [&](const ModelApi& api) { return api.NEWTONSMETHOD(x); });
+      break;
+    case BISECTIONMETHOD:
+      compare(name, in, [&](const ModelApi& api) { return api.BISECTIONMETHOD(in.maxits, in.x0, in.x1); });
+      break;
+    case SECANTMETHOD:
+      compare(name, in, [&](const ModelApi& api) { return api.SECANTMETHOD(in.maxits, in.x0, in.x1); });
+      break;
+    case HALLEYSMETHOD:
+      compare(name, in, [&](const ModelApi& api) { return api.HALLEYSMETHOD(x); });
+      break;
+    case HOUSEHOLDERS: compare(name, in, [&](const ModelApi& api) { return api.HOUSEHOLDERS(x); }); break;
+    case SCHRODERS: compare(name, in, [&](const ModelApi& api) { return api.SCHRODERS(x); }); break;
+    case FUNCTION_COUNT: break;
+  }
+}
+
+void print_runs() {
+  std::fprintf(stderr, "fuzz_model: inputs run per function:");
+  for (int f = 0; f < FUNCTION_COUNT; ++f) {
+    if (runs[f] == 0) continue;
+    std::fprintf(stderr, " %s %llu", functions[f].name, static_cast<unsigned long long>(runs[f]));
+    if (f == POLY4 || f == POLY5) {
+      std::fprintf(stderr, " (%llu past %d passes)", static_cast<unsigned long long>(unbounded[f]),
+                   FIXED_POINT_BOUND);
+    }
+  }
+  std::fprintf(stderr, "\n");
+}
+
+// The slots for the names in `only`, each once; exits on an unknown name.
+void choose(const std::string& only) {
+  std::size_t start = 0;
+  while (start <= only.size()) {
+    std::size_t end = only.find(',', start);
+    if (end == std::string::npos) end = only.size();
+    const std::string name = only.substr(start, end - start);
+    int found = -1;
+    for (int f = 0; f < FUNCTION_COUNT; ++f) {
+      if (name == functions[f].name) found = f;
+    }
+    if (found < 0) {
+      std::fprintf(stderr, "fuzz_model: VALKARON_FUZZ_ONLY names \"%s\"; the names are:", name.c_str());
+      for (const FunctionInfo& info : functions) std::fprintf(stderr, " %s", info.name);
+      std::fprintf(stderr, "\n");
+      std::exit(1);
+    }
+    slots.push_back(static_cast<Function>(found));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  if (!hardware.hardware_ext || software.hardware_ext) {
+    std::fprintf(stderr,
+                 "fuzz_model: needs one build with the hardware extended type and one with the "
+                 "software type (hardware build: %s, software build: %s)\n",
+                 hardware.hardware_ext ? "hardware" : "software",
+                 software.hardware_ext ? "hardware" : "software");
+    std::exit(1);
+  }
+  const char* only = std::getenv("VALKARON_FUZZ_ONLY");
+  if (only != nullptr && *only != '\0') {
+    choose(only);
+  } else {
+    for (int f = 0; f < FUNCTION_COUNT; ++f) {
+      for (int i = 0; i < functions[f].slots; ++i) slots.push_back(static_cast<Function>(f));
+    }
+  }
+  std::atexit(print_runs);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t bytes[19] = {};
+  std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
+  Inputs in;
+  std::memcpy(&in.x0, bytes + 1, 8);
+  std::memcpy(&in.x1, bytes + 9, 8);
+  std::int16_t maxits;
+  std::memcpy(&maxits, bytes + 17, 2);
+  in.maxits = maxits;
+  const Function f = slots[bytes[0] % slots.size()];
+  in.two_ends = f == BISECTIONMETHOD || f == SECANTMETHOD;
+  in.watched = (bytes[0] & 0x80) != 0;
+  ++runs[f];
+  run(f, in);
+  return 0;
+}

@@ -1,0 +1,72 @@
+// The table of model_api.h, taken from the build's own headers: a change
+// of a signature there fails to compile here.
+#include "tests/fuzz/model_api.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "finders/finders.h"
+#include "model/model.h"
+#include "model/poly.h"
+
+namespace valkaron {
+
+namespace {
+
+model_fuzz::Trace& trace_of(void* context) { return *static_cast<model_fuzz::Trace*>(context); }
+
+void mix(model_fuzz::Trace& trace, double x) {
+  trace.hash = (trace.hash ^ std::bit_cast<std::uint64_t>(x)) * 0x100000001B3u;
+  ++trace.values;
+}
+
+void on_iterate(void* context, double x) { mix(trace_of(context), x); }
+
+void on_bracket(void* context, double low, double high) {
+  model_fuzz::Trace& trace = trace_of(context);
+  trace.hash ^= 0xB7;  // a bracket is not two iterates
+  mix(trace, low);
+  mix(trace, high);
+}
+
+void on_stop(void* context, const StopReport& report) {
+  model_fuzz::Trace& trace = trace_of(context);
+  ++trace.stops;
+  trace.tests = report.tests;
+  for (int i = 0; i < 3; ++i) trace.evaluations[i] = report.evaluations[i];
+}
+
+IterateWatcher watcher;
+
+void record(model_fuzz::Trace* trace) {
+  if (trace == nullptr) {
+    watch_iterates(nullptr);
+    return;
+  }
+  watcher = {trace, on_iterate, on_bracket, on_stop};
+  watch_iterates(&watcher);
+}
+
+}  // namespace
+
+const model_fuzz::ModelApi model_api = {
+    VALKARON_EXT_HARDWARE != 0,
+    LEXF,
+    LEXFPRIME,
+    LEXFDOUBLEPRIME,
+    POLY1,
+    POLY4,
+    POLY5,
+    poly::g4,
+    poly::g5,
+    HALLEY_G,
+    NEWTONSMETHOD,
+    BISECTIONMETHOD,
+    SECANTMETHOD,
+    HALLEYSMETHOD,
+    HOUSEHOLDERS,
+    SCHRODERS,
+    record,
+};
+
+}  // namespace valkaron
