@@ -11,6 +11,7 @@ namespace valkaron {
 
 double LEXFDOUBLEPRIME(double x) {
   using namespace fdoubleprime;
+  static_assert(terms <= partial::max_terms);
   return partial::sum(x, k2, k, r, s, terms);
 }
 

@@ -9,6 +9,7 @@ namespace valkaron {
 
 double LEXFPRIME(double x) {
   using namespace fprime;
+  static_assert(terms <= partial::max_terms);
   return partial::sum(x, k1, k, a, b, terms);
 }
 

@@ -20,15 +20,17 @@ bounded by their next terms with a geometric tail.
 Usage: python3 tools/xmath_bounds.py > model/xmath_bounds.h
        python3 tools/xmath_bounds.py --check model/xmath_bounds.h
 """
-from decimal import Decimal, getcontext
+from decimal import Decimal, getcontext, localcontext
 from fractions import Fraction as Fr
-from math import factorial
+from math import factorial, log2
 import re
 import sys
 from pathlib import Path
 
 getcontext().prec = 90
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / 'tools'))
+from exact_rounding import rnd as exact_round  # noqa: E402
 
 U = Fr(1, 2 ** 53)        # one rounding to double
 U64 = Fr(1, 2 ** 64)      # one rounding to a 64-bit significand
@@ -53,7 +55,7 @@ def dec(x):
 
 def dbl(q):
     """The double nearest q."""
-    return Fr(float(q))
+    return exact_round(Fr(q), 53, emin=-1022)
 
 
 def exp_upper(x):
@@ -64,8 +66,7 @@ def exp_upper(x):
 
 def log2_exp(q):
     """log2 of a positive rational, for the comments."""
-    import math
-    return math.log2(q.numerator) - math.log2(q.denominator)
+    return log2(q.numerator) - log2(q.denominator)
 
 
 LN2 = dec(Decimal(2).ln())
@@ -202,21 +203,18 @@ def exp_bounds():
     y_min = 1 - R                               # e^-R >= 1 - R
     h_min = y_min - TAIL - B
     ratio = (y_min + 2 * TAIL + 2 * B) / h_min   # bound of exp(x)/2^e over h.hi
-    margin_const = None
-    need = Fr(0)
-    for _ in range(3):
-        # margin = h.hi*M rounded must cover 2^-64 of the value, B, and the
-        # rounding of tail -+ margin in the test.
-        m_guess = margin_const or U64 * 2
-        need = (U64 * ratio + B / h_min + U * (TAIL / h_min + m_guess)) / (1 - U)
-        margin_const, k = margin_form(need, U64)
+    # margin = h.hi*M rounded must cover 2^-64 of the value, B, and the
+    # rounding of tail -+ margin in the test (M is below 2^-63).
+    need = (U64 * ratio + B / h_min + U * (TAIL / h_min + 2 * U64)) / (1 - U)
+    margin, k = margin_form(need, U64)
+    assert margin <= 2 * U64
     # Results below 2^-1021, in units of 2^-1074: f = (scaled - n0) + y.lo*g
     # with |f| < 2 is rounded once, each end f -+ mg once more, and mg itself
     # (margin*g + slack) once; margin*g is below 2^-9.
     slack_need = U + U + TINY * 2 ** 54 + U * (Fr(1, 2 ** 9) + Fr(1, 2 ** 48))
-    slack, sk = power_above(slack_need)
-    return {'B': B, 'need': need, 'margin': margin_const, 'k': k, 'R': R,
-            'slack': slack, 'sk': sk, 'slack_need': slack_need}
+    slack, _ = power_above(slack_need)
+    return {'B': B, 'need': need, 'margin': margin, 'k': k, 'slack': slack,
+            'slack_need': slack_need}
 
 
 # ---------------------------------------------------------------- pow ----
@@ -337,14 +335,14 @@ def fifth_estimate_bounds(points=1 << 15):
     c = [Fr(float(v)) for v in re.findall(r'-?\d+\.\d+', re.search(
         r'root2\[rem\] \* \((.*?)\);', body, re.S).group(1))]
     assert len(c) == 4 and len(root2) == 5
-    getcontext().prec = 30
     worst = Fr(0)
-    for i in range(points + 1):
-        m = 1 + Fr(i, points)
-        p = c[0] + m * (c[1] + m * (c[2] + m * c[3]))
-        root = dec((Decimal(m.numerator) / Decimal(m.denominator)) ** (Decimal(1) / 5))
-        worst = max(worst, abs(p - root))
-    getcontext().prec = 90
+    with localcontext() as ctx:
+        ctx.prec = 30  # the roots to 1e-29, covered below
+        for i in range(points + 1):
+            m = 1 + Fr(i, points)
+            p = c[0] + m * (c[1] + m * (c[2] + m * c[3]))
+            root = dec((Decimal(m.numerator) / Decimal(m.denominator)) ** (Decimal(1) / 5))
+            worst = max(worst, abs(p - root))
     slope = abs(c[1]) + 4 * abs(c[2]) + 12 * abs(c[3]) + Fr(1, 5)
     cubic = up(worst + slope / (2 * points) + Fr(1, 10 ** 25))
     # Horner in double (three products and three sums of values below 1.3
