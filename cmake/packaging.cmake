@@ -85,6 +85,38 @@ set(VALKARON_PACKAGE_PRESETS "" CACHE STRING
 if(VALKARON_PACKAGE_PRESETS)
   include(ExternalProject)
 endif()
+
+# What each cross build's toolchain file looks for, as "program|program...
+# : Debian package" pairs. Everything missing is named at once, here, before
+# anything is built: inside the sub-build CMake would stop much later, with
+# words about the compiler and the make program that hide the cause.
+set(needs_windows
+    "x86_64-w64-mingw32-g++-posix|x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64"
+    "wine|wine64:wine")
+set(needs_aarch64
+    "aarch64-linux-gnu-g++:g++-aarch64-linux-gnu"
+    "qemu-aarch64|qemu-aarch64-static:qemu-user")
+set(missing_packages "")
+foreach(preset IN LISTS VALKARON_PACKAGE_PRESETS)
+  foreach(need IN LISTS needs_${preset})
+    string(REPLACE ":" ";" need "${need}")
+    list(GET need 0 programs)
+    list(GET need 1 package)
+    string(REPLACE "|" ";" programs "${programs}")
+    unset(found)
+    find_program(found NAMES ${programs} NO_CACHE)
+    if(NOT found)
+      list(APPEND missing_packages ${package})
+    endif()
+  endforeach()
+endforeach()
+if(missing_packages)
+  list(REMOVE_DUPLICATES missing_packages)
+  list(JOIN missing_packages " " missing_packages)
+  # The leading blank keeps CMake from wrapping the line.
+  message(FATAL_ERROR " The cross builds (${VALKARON_PACKAGE_PRESETS}) need packages that are "
+                      "missing; on Debian: apt-get install ${missing_packages}")
+endif()
 foreach(preset IN LISTS VALKARON_PACKAGE_PRESETS)
   ExternalProject_Add(package_${preset}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}

@@ -31,10 +31,13 @@ struct RealDigits {
 };
 
 // Exponent estimate of a finite real: 1 for zero and for 1 <= |x| < 10,
-// trunc(log10|x| + 1) from 10 up, trunc(log10|x| - 1e-5) below 1, with the
-// logarithm rounded to extended precision and the sum or difference rounded
-// again: the digits before the point, possibly one too low just above a
-// power of ten. Found in a table of the doubles where it steps.
+// trunc(log10|x| + 1) from 10 up, trunc(log10|x| - 1e-5) below 1: the
+// digits before the point, possibly one too low just above a power of ten.
+// The logarithm is the x87's, computed exactly: log10(2) rounded to a
+// 64-bit significand times log2|x|, rounded once to 64 bits; the sum or
+// difference is rounded to 64 bits again. (The instruction itself differs
+// in its last bit between processors, so the program does not call it.)
+// Found in a table of the doubles where it steps.
 std::int32_t exponent_estimate(double x);
 
 // Exponent estimate, scaling and rounding of a finite real into its digits.

@@ -33,11 +33,11 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x009c16f0284e30c6u,  // -304: 0x1.c16f0284e30c6p-1014
     0x00d18e561930de7cu,  // -303: 0x1.18e561930de7cp-1010
     0x0105f1eb9f7d161bu,  // -302: 0x1.5f1eb9f7d161bp-1007
-    0x013b6e66875c5ba2u,  // -301: 0x1.b6e66875c5ba2p-1004  // library
+    0x013b6e66875c5ba2u,  // -301: 0x1.b6e66875c5ba2p-1004
     0x017125001499b945u,  // -300: 0x1.125001499b945p-1000
     0x01a56e4019c02796u,  // -299: 0x1.56e4019c02796p-997
     0x01dac9d02030317cu,  // -298: 0x1.ac9d02030317cp-994
-    0x0210be22141e1eeeu,  // -297: 0x1.0be22141e1eeep-990  // library
+    0x0210be22141e1eeeu,  // -297: 0x1.0be22141e1eeep-990
     0x0244edaa9925a6a9u,  // -296: 0x1.4edaa9925a6a9p-987
     0x027a29153f6f1053u,  // -295: 0x1.a29153f6f1053p-984
     0x02b059ad47a56a34u,  // -294: 0x1.059ad47a56a34p-980
@@ -46,8 +46,8 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x034fef266fef136du,  // -291: 0x1.fef266fef136dp-971
     0x0383f57805f56c24u,  // -290: 0x1.3f57805f56c24p-967
     0x03b8f2d60772c72du,  // -289: 0x1.8f2d60772c72dp-964
-    0x03ef2f8b894f78f9u,  // -288: 0x1.f2f8b894f78f9p-961  // library
-    0x04237db735d1ab9cu,  // -287: 0x1.37db735d1ab9cp-957  // library
+    0x03ef2f8b894f78f9u,  // -288: 0x1.f2f8b894f78f9p-961
+    0x04237db735d1ab9cu,  // -287: 0x1.37db735d1ab9cp-957
     0x04585d2503461682u,  // -286: 0x1.85d2503461682p-954
     0x048e746e44179c23u,  // -285: 0x1.e746e44179c23p-951
     0x04c308c4ea8ec196u,  // -284: 0x1.308c4ea8ec196p-947
@@ -57,9 +57,9 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x05973c346053434fu,  // -280: 0x1.73c346053434fp-934
     0x05cd0b4178681423u,  // -279: 0x1.d0b4178681423p-931
     0x06022708eb410c96u,  // -278: 0x1.22708eb410c96p-927
-    0x0636b0cb26114fbcu,  // -277: 0x1.6b0cb26114fbcp-924  // library
+    0x0636b0cb26114fbcu,  // -277: 0x1.6b0cb26114fbcp-924
     0x066c5cfdef95a3aau,  // -276: 0x1.c5cfdef95a3aap-921
-    0x06a1ba1eb5bd864bu,  // -275: 0x1.1ba1eb5bd864bp-917  // library
+    0x06a1ba1eb5bd864bu,  // -275: 0x1.1ba1eb5bd864bp-917
     0x06d628a6632ce7ddu,  // -274: 0x1.628a6632ce7ddp-914
     0x070bb2cffbf821d4u,  // -273: 0x1.bb2cffbf821d4p-911
     0x07414fc1fd7b1525u,  // -272: 0x1.14fc1fd7b1525p-907
@@ -69,24 +69,24 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x081521dc4decbf4fu,  // -268: 0x1.521dc4decbf4fp-894
     0x084a6a536167ef23u,  // -267: 0x1.a6a536167ef23p-891
     0x088082741ce0f576u,  // -266: 0x1.082741ce0f576p-887
-    0x08b4a311241932d4u,  // -265: 0x1.4a311241932d4p-884  // library
+    0x08b4a311241932d4u,  // -265: 0x1.4a311241932d4p-884
     0x08e9cbd56d1f7f88u,  // -264: 0x1.9cbd56d1f7f88p-881
     0x09201f656433afb5u,  // -263: 0x1.01f656433afb5p-877
-    0x0954273ebd409ba3u,  // -262: 0x1.4273ebd409ba3p-874  // library
+    0x0954273ebd409ba3u,  // -262: 0x1.4273ebd409ba3p-874
     0x0989310e6c90c28bu,  // -261: 0x1.9310e6c90c28bp-871
     0x09bf7d5207b4f32eu,  // -260: 0x1.f7d5207b4f32ep-868
     0x09f3ae5344d117fdu,  // -259: 0x1.3ae5344d117fdp-864
     0x0a2899e816055dfcu,  // -258: 0x1.899e816055dfcp-861
     0x0a5ec0621b86b57bu,  // -257: 0x1.ec0621b86b57bp-858
     0x0a93383d5134316du,  // -256: 0x1.3383d5134316dp-854
-    0x0ac8064ca5813dc8u,  // -255: 0x1.8064ca5813dc8p-851  // library
+    0x0ac8064ca5813dc8u,  // -255: 0x1.8064ca5813dc8p-851
     0x0afe07dfcee18d39u,  // -254: 0x1.e07dfcee18d39p-848
     0x0b32c4ebe14cf844u,  // -253: 0x1.2c4ebe14cf844p-844
     0x0b677626d9a03655u,  // -252: 0x1.77626d9a03655p-841
     0x0b9d53b0900843eau,  // -251: 0x1.d53b0900843eap-838
-    0x0bd2544e5a052a73u,  // -250: 0x1.2544e5a052a73p-834  // library
+    0x0bd2544e5a052a73u,  // -250: 0x1.2544e5a052a73p-834
     0x0c06e961f086750fu,  // -249: 0x1.6e961f086750fp-831
-    0x0c3ca3ba6ca81253u,  // -248: 0x1.ca3ba6ca81253p-828  // library
+    0x0c3ca3ba6ca81253u,  // -248: 0x1.ca3ba6ca81253p-828
     0x0c71e65483e90b74u,  // -247: 0x1.1e65483e90b74p-824
     0x0ca65fe9a4e34e51u,  // -246: 0x1.65fe9a4e34e51p-821
     0x0cdbf7e40e1c21e5u,  // -245: 0x1.bf7e40e1c21e5p-818
@@ -114,7 +114,7 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x116d9cd44d0b423fu,  // -223: 0x1.d9cd44d0b423fp-745
     0x11a28204b0270968u,  // -222: 0x1.28204b0270968p-741
     0x11d72285dc30cbc1u,  // -221: 0x1.72285dc30cbc1p-738
-    0x120ceb27533cfeb2u,  // -220: 0x1.ceb27533cfeb2p-735  // library
+    0x120ceb27533cfeb2u,  // -220: 0x1.ceb27533cfeb2p-735
     0x124212f894061f2fu,  // -219: 0x1.212f894061f2fp-731
     0x127697b6b907a6fbu,  // -218: 0x1.697b6b907a6fbp-728
     0x12ac3da4674990b9u,  // -217: 0x1.c3da4674990b9p-725
@@ -122,7 +122,7 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x1316102870b17911u,  // -215: 0x1.6102870b17911p-718
     0x134b94328cddd755u,  // -214: 0x1.b94328cddd755p-715
     0x13813c9f980aa695u,  // -213: 0x1.13c9f980aa695p-711
-    0x13b58bc77e0d503bu,  // -212: 0x1.58bc77e0d503bp-708  // library
+    0x13b58bc77e0d503bu,  // -212: 0x1.58bc77e0d503bp-708
     0x13eaeeb95d90a449u,  // -211: 0x1.aeeb95d90a449p-705
     0x1420d533da7a66aeu,  // -210: 0x1.0d533da7a66aep-701
     0x14550a80d1190059u,  // -209: 0x1.50a80d1190059p-698
@@ -145,7 +145,7 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x17dd33465b4a91b2u,  // -192: 0x1.d33465b4a91b2p-642
     0x1812400bf90e9b0fu,  // -191: 0x1.2400bf90e9b0fp-638
     0x1846d00ef75241d3u,  // -190: 0x1.6d00ef75241d3p-635
-    0x187c8412b526d248u,  // -189: 0x1.c8412b526d248p-632  // library
+    0x187c8412b526d248u,  // -189: 0x1.c8412b526d248p-632
     0x18b1d28bb138436du,  // -188: 0x1.1d28bb138436dp-628
     0x18e6472e9d865448u,  // -187: 0x1.6472e9d865448p-625
     0x191bd8fa44e7e95au,  // -186: 0x1.bd8fa44e7e95ap-622
@@ -153,15 +153,15 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x1985c18385d52e4eu,  // -184: 0x1.5c18385d52e4ep-615
     0x19bb31e4674a79e2u,  // -183: 0x1.b31e4674a79e2p-612
     0x19f0ff2ec08e8c2du,  // -182: 0x1.0ff2ec08e8c2dp-608
-    0x1a253efa70b22f39u,  // -181: 0x1.53efa70b22f39p-605  // library
-    0x1a5a8eb90cdebb07u,  // -180: 0x1.a8eb90cdebb07p-602  // library
+    0x1a253efa70b22f39u,  // -181: 0x1.53efa70b22f39p-605
+    0x1a5a8eb90cdebb07u,  // -180: 0x1.a8eb90cdebb07p-602
     0x1a909933a80b34e4u,  // -179: 0x1.09933a80b34e4p-598
     0x1ac4bf80920e021du,  // -178: 0x1.4bf80920e021dp-595
     0x1af9ef60b69182a4u,  // -177: 0x1.9ef60b69182a4p-592
     0x1b30359c721af1a7u,  // -176: 0x1.0359c721af1a7p-588
-    0x1b6443038ea1ae11u,  // -175: 0x1.443038ea1ae11p-585  // library
-    0x1b9953c4724a1995u,  // -174: 0x1.953c4724a1995p-582  // library
-    0x1bcfa8b58edc9ffau,  // -173: 0x1.fa8b58edc9ffap-579  // library
+    0x1b6443038ea1ae11u,  // -175: 0x1.443038ea1ae11p-585
+    0x1b9953c4724a1995u,  // -174: 0x1.953c4724a1995p-582
+    0x1bcfa8b58edc9ffau,  // -173: 0x1.fa8b58edc9ffap-579
     0x1c03c9717949e3fcu,  // -172: 0x1.3c9717949e3fcp-575
     0x1c38bbcdd79c5cfbu,  // -171: 0x1.8bbcdd79c5cfbp-572
     0x1c6eeac14d83743au,  // -170: 0x1.eeac14d83743ap-569
@@ -194,15 +194,15 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x2208f97cfd9d7822u,  // -143: 0x1.8f97cfd9d7822p-479
     0x223f37dc3d04d62bu,  // -142: 0x1.f37dc3d04d62bp-476
     0x227382e9a62305dbu,  // -141: 0x1.382e9a62305dbp-472
-    0x22a863a40fabc752u,  // -140: 0x1.863a40fabc752p-469  // library
+    0x22a863a40fabc752u,  // -140: 0x1.863a40fabc752p-469
     0x22de7c8d1396b926u,  // -139: 0x1.e7c8d1396b926p-466
     0x23130dd82c3e33b8u,  // -138: 0x1.30dd82c3e33b8p-462
     0x2347d14e374dc0a6u,  // -137: 0x1.7d14e374dc0a6p-459
     0x237dc5a1c52130cfu,  // -136: 0x1.dc5a1c52130cfp-456
-    0x23b29b851b34be82u,  // -135: 0x1.29b851b34be82p-452  // library
+    0x23b29b851b34be82u,  // -135: 0x1.29b851b34be82p-452
     0x23e742666201ee22u,  // -134: 0x1.742666201ee22p-449
     0x241d12fffa8269aau,  // -133: 0x1.d12fffa8269aap-446
-    0x24522bdffc91820bu,  // -132: 0x1.22bdffc91820bp-442  // library
+    0x24522bdffc91820bu,  // -132: 0x1.22bdffc91820bp-442
     0x2486b6d7fbb5e28du,  // -131: 0x1.6b6d7fbb5e28dp-439
     0x24bc648dfaa35b30u,  // -130: 0x1.c648dfaa35b30p-436
     0x24f1bed8bca618feu,  // -129: 0x1.1bed8bca618fep-432
@@ -229,13 +229,13 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x294e0fe1ac6f9c50u,  // -108: 0x1.e0fe1ac6f9c50p-363
     0x2982c9ed0bc5c1b2u,  // -107: 0x1.2c9ed0bc5c1b2p-359
     0x29b77c684eb7321fu,  // -106: 0x1.77c684eb7321fp-356
-    0x29ed5b826264fea7u,  // -105: 0x1.d5b826264fea7p-353  // library
+    0x29ed5b826264fea7u,  // -105: 0x1.d5b826264fea7p-353
     0x2a2259317d7f1f28u,  // -104: 0x1.259317d7f1f28p-349
     0x2a56ef7ddcdee6f2u,  // -103: 0x1.6ef7ddcdee6f2p-346
     0x2a8cab5d5416a0afu,  // -102: 0x1.cab5d5416a0afp-343
     0x2ac1eb1a548e246du,  // -101: 0x1.1eb1a548e246dp-339
-    0x2af665e0e9b1ad89u,  // -100: 0x1.665e0e9b1ad89p-336  // library
-    0x2b2bff59241e18ebu,  // -99: 0x1.bff59241e18ebp-333  // library
+    0x2af665e0e9b1ad89u,  // -100: 0x1.665e0e9b1ad89p-336
+    0x2b2bff59241e18ebu,  // -99: 0x1.bff59241e18ebp-333
     0x2b617f97b692cf93u,  // -98: 0x1.17f97b692cf93p-329
     0x2b95df7da4378377u,  // -97: 0x1.5df7da4378377p-326
     0x2bcb575d0d456455u,  // -96: 0x1.b575d0d456455p-323
@@ -258,8 +258,8 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x2f52f8c8b83672fau,  // -79: 0x1.2f8c8b83672fap-266
     0x2f87b6fae6440fb9u,  // -78: 0x1.7b6fae6440fb9p-263
     0x2fbda4b99fd513a7u,  // -77: 0x1.da4b99fd513a7p-260
-    0x2ff286f403e52c49u,  // -76: 0x1.286f403e52c49p-256  // library
-    0x302728b104de775bu,  // -75: 0x1.728b104de775bp-253  // library
+    0x2ff286f403e52c49u,  // -76: 0x1.286f403e52c49p-256
+    0x302728b104de775bu,  // -75: 0x1.728b104de775bp-253
     0x305cf2dd46161531u,  // -74: 0x1.cf2dd46161531p-250
     0x309217ca4bcdcd3fu,  // -73: 0x1.217ca4bcdcd3fp-246
     0x30c69dbcdec1408eu,  // -72: 0x1.69dbcdec1408ep-243
@@ -291,7 +291,7 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x362d3b0f890d30e9u,  // -46: 0x1.d3b0f890d30e9p-157
     0x366244e9b5a83e92u,  // -45: 0x1.244e9b5a83e92p-153
     0x3696d62423124e36u,  // -44: 0x1.6d62423124e36p-150
-    0x36cc8bad2bd6e1c4u,  // -43: 0x1.c8bad2bd6e1c4p-147  // library
+    0x36cc8bad2bd6e1c4u,  // -43: 0x1.c8bad2bd6e1c4p-147
     0x3701d74c3b664d1au,  // -42: 0x1.1d74c3b664d1ap-143
     0x37364d1f4a3fe061u,  // -41: 0x1.64d1f4a3fe061p-140
     0x376be0671ccfd879u,  // -40: 0x1.be0671ccfd879p-137
@@ -381,14 +381,14 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x48dcb2d6f618c879u,  // 44: 0x1.cb2d6f618c879p+142
     0x4911efc659cf7d4cu,  // 45: 0x1.1efc659cf7d4cp+146
     0x49466bb7f0435c9fu,  // 46: 0x1.66bb7f0435c9fp+149
-    0x497c06a5ec5433c6u,  // 47: 0x1.c06a5ec5433c6p+152  // library
+    0x497c06a5ec5433c6u,  // 47: 0x1.c06a5ec5433c6p+152
     0x49b18427b3b4a05cu,  // 48: 0x1.18427b3b4a05cp+156
     0x49e5e531a0a1c873u,  // 49: 0x1.5e531a0a1c873p+159
     0x4a1b5e7e08ca3a90u,  // 50: 0x1.b5e7e08ca3a90p+162
     0x4a511b0ec57e649au,  // 51: 0x1.11b0ec57e649ap+166
-    0x4a8561d276ddfdc0u,  // 52: 0x1.561d276ddfdc0p+169  // library
-    0x4ababa4714957d30u,  // 53: 0x1.aba4714957d30p+172  // library
-    0x4af0b46c6cdd6e3eu,  // 54: 0x1.0b46c6cdd6e3ep+176  // library
+    0x4a8561d276ddfdc0u,  // 52: 0x1.561d276ddfdc0p+169
+    0x4ababa4714957d30u,  // 53: 0x1.aba4714957d30p+172
+    0x4af0b46c6cdd6e3eu,  // 54: 0x1.0b46c6cdd6e3ep+176
     0x4b24e1878814c9ceu,  // 55: 0x1.4e1878814c9cep+179
     0x4b5a19e96a19fc41u,  // 56: 0x1.a19e96a19fc41p+182
     0x4b905031e2503da9u,  // 57: 0x1.05031e2503da9p+186
@@ -482,17 +482,17 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x5dd4805738b51a75u,  // 145: 0x1.4805738b51a75p+478
     0x5e09a06d06e26112u,  // 146: 0x1.9a06d06e26112p+481
     0x5e400444244d7cacu,  // 147: 0x1.00444244d7cacp+485
-    0x5e7405552d60dbd6u,  // 148: 0x1.405552d60dbd6p+488  // library
+    0x5e7405552d60dbd6u,  // 148: 0x1.405552d60dbd6p+488
     0x5ea906aa78b912ccu,  // 149: 0x1.906aa78b912ccp+491
     0x5edf485516e7577fu,  // 150: 0x1.f485516e7577fp+494
-    0x5f138d352e5096afu,  // 151: 0x1.38d352e5096afp+498  // library
+    0x5f138d352e5096afu,  // 151: 0x1.38d352e5096afp+498
     0x5f48708279e4bc5bu,  // 152: 0x1.8708279e4bc5bp+501
     0x5f7e8ca3185deb72u,  // 153: 0x1.e8ca3185deb72p+504
     0x5fb317e5ef3ab327u,  // 154: 0x1.317e5ef3ab327p+508
     0x5fe7dddf6b095ff1u,  // 155: 0x1.7dddf6b095ff1p+511
     0x601dd55745cbb7edu,  // 156: 0x1.dd55745cbb7edp+514
-    0x6052a5568b9f52f4u,  // 157: 0x1.2a5568b9f52f4p+518  // library
-    0x60874eac2e8727b1u,  // 158: 0x1.74eac2e8727b1p+521  // library
+    0x6052a5568b9f52f4u,  // 157: 0x1.2a5568b9f52f4p+518
+    0x60874eac2e8727b1u,  // 158: 0x1.74eac2e8727b1p+521
     0x60bd22573a28f19eu,  // 159: 0x1.d22573a28f19ep+524
     0x60f2357684599703u,  // 160: 0x1.2357684599703p+528
     0x6126c2d4256ffcc3u,  // 161: 0x1.6c2d4256ffcc3p+531
@@ -514,14 +514,14 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x647945145230b378u,  // 177: 0x1.945145230b378p+584
     0x64af965966bce056u,  // 178: 0x1.f965966bce056p+587
     0x64e3bdf7e0360c36u,  // 179: 0x1.3bdf7e0360c36p+591
-    0x6518ad75d8438f43u,  // 180: 0x1.8ad75d8438f43p+594  // library
+    0x6518ad75d8438f43u,  // 180: 0x1.8ad75d8438f43p+594
     0x654ed8d34e547314u,  // 181: 0x1.ed8d34e547314p+597
     0x6583478410f4c7edu,  // 182: 0x1.3478410f4c7edp+601
     0x65b819651531f9e8u,  // 183: 0x1.819651531f9e8p+604
     0x65ee1fbe5a7e7862u,  // 184: 0x1.e1fbe5a7e7862p+607
     0x6622d3d6f88f0b3du,  // 185: 0x1.2d3d6f88f0b3dp+611
-    0x665788ccb6b2ce0cu,  // 186: 0x1.788ccb6b2ce0cp+614  // library
-    0x668d6affe45f818fu,  // 187: 0x1.d6affe45f818fp+617  // library
+    0x665788ccb6b2ce0cu,  // 186: 0x1.788ccb6b2ce0cp+614
+    0x668d6affe45f818fu,  // 187: 0x1.d6affe45f818fp+617
     0x66c262dfeebbb0fau,  // 188: 0x1.262dfeebbb0fap+621
     0x66f6fb97ea6a9d38u,  // 189: 0x1.6fb97ea6a9d38p+624
     0x672cba7de5054486u,  // 190: 0x1.cba7de5054486p+627
@@ -530,12 +530,12 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x67cc0e1ef1a724ebu,  // 193: 0x1.c0e1ef1a724ebp+637
     0x680188d357087713u,  // 194: 0x1.188d357087713p+641
     0x6835eb082cca94d8u,  // 195: 0x1.5eb082cca94d8p+644
-    0x686b65ca37fd3a0du,  // 196: 0x1.b65ca37fd3a0dp+647  // library
+    0x686b65ca37fd3a0du,  // 196: 0x1.b65ca37fd3a0dp+647
     0x68a11f9e62fe4449u,  // 197: 0x1.11f9e62fe4449p+651
     0x68d56785fbbdd55bu,  // 198: 0x1.56785fbbdd55bp+654
     0x690ac1677aad4ab1u,  // 199: 0x1.ac1677aad4ab1p+657
     0x6940b8e0acac4eafu,  // 200: 0x1.0b8e0acac4eafp+661
-    0x6974e718d7d7625au,  // 201: 0x1.4e718d7d7625ap+664  // library
+    0x6974e718d7d7625au,  // 201: 0x1.4e718d7d7625ap+664
     0x69aa20df0dcd3af1u,  // 202: 0x1.a20df0dcd3af1p+667
     0x69e0548b68a044d7u,  // 203: 0x1.0548b68a044d7p+671
     0x6a1469ae42c8560cu,  // 204: 0x1.469ae42c8560cp+674
@@ -543,7 +543,7 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x6a7fe52048590673u,  // 206: 0x1.fe52048590673p+680
     0x6ab3ef342d37a408u,  // 207: 0x1.3ef342d37a408p+684
     0x6ae8eb0138858d0au,  // 208: 0x1.8eb0138858d0ap+687
-    0x6b1f25c186a6f04cu,  // 209: 0x1.f25c186a6f04cp+690  // library
+    0x6b1f25c186a6f04cu,  // 209: 0x1.f25c186a6f04cp+690
     0x6b537798f4285630u,  // 210: 0x1.37798f4285630p+694
     0x6b88557f31326bbcu,  // 211: 0x1.8557f31326bbcp+697
     0x6bbe6adefd7f06abu,  // 212: 0x1.e6adefd7f06abp+700
@@ -554,12 +554,12 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x6cc734e940c6f9c6u,  // 217: 0x1.734e940c6f9c6p+717
     0x6cfd022390f8b838u,  // 218: 0x1.d022390f8b838p+720
     0x6d3221563a9b7323u,  // 219: 0x1.221563a9b7323p+724
-    0x6d66a9abc9424febu,  // 220: 0x1.6a9abc9424febp+727  // library
+    0x6d66a9abc9424febu,  // 220: 0x1.6a9abc9424febp+727
     0x6d9c5416bb92e3e6u,  // 221: 0x1.c5416bb92e3e6p+730
     0x6dd1b48e353bce70u,  // 222: 0x1.1b48e353bce70p+734
     0x6e0621b1c28ac20cu,  // 223: 0x1.621b1c28ac20cp+737
     0x6e3baa1e332d728fu,  // 224: 0x1.baa1e332d728fp+740
-    0x6e714a52dffc6799u,  // 225: 0x1.14a52dffc6799p+744  // library
+    0x6e714a52dffc6799u,  // 225: 0x1.14a52dffc6799p+744
     0x6ea59ce797fb8180u,  // 226: 0x1.59ce797fb8180p+747
     0x6edb04217dfa61e0u,  // 227: 0x1.b04217dfa61e0p+750
     0x6f10e294eebc7d2cu,  // 228: 0x1.0e294eebc7d2cp+754
@@ -568,7 +568,7 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x6fb07d457124123du,  // 231: 0x1.07d457124123dp+764
     0x6fe49c96cd6d16ccu,  // 232: 0x1.49c96cd6d16ccp+767
     0x7019c3bc80c85c7fu,  // 233: 0x1.9c3bc80c85c7fp+770
-    0x70501a55d07d39cfu,  // 234: 0x1.01a55d07d39cfp+774  // library
+    0x70501a55d07d39cfu,  // 234: 0x1.01a55d07d39cfp+774
     0x708420eb449c8843u,  // 235: 0x1.420eb449c8843p+777
     0x70b9292615c3aa54u,  // 236: 0x1.9292615c3aa54p+780
     0x70ef736f9b3494e9u,  // 237: 0x1.f736f9b3494e9p+783
@@ -606,19 +606,19 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x779362149cbd3226u,  // 269: 0x1.362149cbd3226p+890
     0x77c83a99c3ec7eb0u,  // 270: 0x1.83a99c3ec7eb0p+893
     0x77fe494034e79e5cu,  // 271: 0x1.e494034e79e5cp+896
-    0x7832edc82110c2f9u,  // 272: 0x1.2edc82110c2f9p+900  // library
+    0x7832edc82110c2f9u,  // 272: 0x1.2edc82110c2f9p+900
     0x7867a93a2954f3b8u,  // 273: 0x1.7a93a2954f3b8p+903
-    0x789d9388b3aa30a5u,  // 274: 0x1.d9388b3aa30a5p+906  // library
+    0x789d9388b3aa30a5u,  // 274: 0x1.d9388b3aa30a5p+906
     0x78d27c35704a5e68u,  // 275: 0x1.27c35704a5e68p+910
-    0x79071b42cc5cf601u,  // 276: 0x1.71b42cc5cf601p+913  // library
+    0x79071b42cc5cf601u,  // 276: 0x1.71b42cc5cf601p+913
     0x793ce2137f743382u,  // 277: 0x1.ce2137f743382p+916
     0x79720d4c2fa8a031u,  // 278: 0x1.20d4c2fa8a031p+920
-    0x79a6909f3b92c83du,  // 279: 0x1.6909f3b92c83dp+923  // library
+    0x79a6909f3b92c83du,  // 279: 0x1.6909f3b92c83dp+923
     0x79dc34c70a777a4du,  // 280: 0x1.c34c70a777a4dp+926
     0x7a11a0fc668aac70u,  // 281: 0x1.1a0fc668aac70p+930
     0x7a46093b802d578cu,  // 282: 0x1.6093b802d578cp+933
     0x7a7b8b8a6038ad6fu,  // 283: 0x1.b8b8a6038ad6fp+936
-    0x7ab137367c236c65u,  // 284: 0x1.137367c236c65p+940  // library
+    0x7ab137367c236c65u,  // 284: 0x1.137367c236c65p+940
     0x7ae585041b2c477fu,  // 285: 0x1.585041b2c477fp+943
     0x7b1ae64521f7595eu,  // 286: 0x1.ae64521f7595ep+946
     0x7b50cfeb353a97dbu,  // 287: 0x1.0cfeb353a97dbp+950
@@ -626,20 +626,20 @@ inline constexpr std::uint64_t ESTIMATE_STEPS[632] = {
     0x7bba44df832b8d46u,  // 289: 0x1.a44df832b8d46p+956
     0x7bf06b0bb1fb384cu,  // 290: 0x1.06b0bb1fb384cp+960
     0x7c2485ce9e7a065fu,  // 291: 0x1.485ce9e7a065fp+963
-    0x7c59a742461887f6u,  // 292: 0x1.9a742461887f6p+966  // library
+    0x7c59a742461887f6u,  // 292: 0x1.9a742461887f6p+966
     0x7c9008896bcf54fau,  // 293: 0x1.008896bcf54fap+970
     0x7cc40aabc6c32a39u,  // 294: 0x1.40aabc6c32a39p+973
     0x7cf90d56b873f4c7u,  // 295: 0x1.90d56b873f4c7p+976
     0x7d2f50ac6690f1f8u,  // 296: 0x1.f50ac6690f1f8p+979
     0x7d63926bc01a973bu,  // 297: 0x1.3926bc01a973bp+983
     0x7d987706b0213d0au,  // 298: 0x1.87706b0213d0ap+986
-    0x7dce94c85c298c4cu,  // 299: 0x1.e94c85c298c4cp+989  // library
+    0x7dce94c85c298c4cu,  // 299: 0x1.e94c85c298c4cp+989
     0x7e031cfd3999f7b0u,  // 300: 0x1.31cfd3999f7b0p+993
     0x7e37e43c8800759cu,  // 301: 0x1.7e43c8800759cp+996
     0x7e6ddd4baa009303u,  // 302: 0x1.ddd4baa009303p+999
     0x7ea2aa4f4a405be2u,  // 303: 0x1.2aa4f4a405be2p+1003
     0x7ed754e31cd072dau,  // 304: 0x1.754e31cd072dap+1006
-    0x7f0d2a1be4048f90u,  // 305: 0x1.d2a1be4048f90p+1009  // library
+    0x7f0d2a1be4048f91u,  // 305: 0x1.d2a1be4048f91p+1009
     0x7f423a516e82d9bbu,  // 306: 0x1.23a516e82d9bbp+1013
     0x7f76c8e5ca239029u,  // 307: 0x1.6c8e5ca239029p+1016
     0x7fac7b1f3cac7433u,  // 308: 0x1.c7b1f3cac7433p+1019

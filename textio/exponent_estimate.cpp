@@ -1,4 +1,5 @@
-// The exponent estimate of the real field, from the table of its steps.
+// The exponent estimate of the real field, from the table of its steps
+// (tools/gen_estimate_table.py computes them by the rule in edit.h).
 // The estimate never decreases as |x| grows, and two of its steps are more
 // than a factor of 2 apart, so within one binade [2^q, 2^(q+1)) it takes
 // at most two values: the one at the binade's start, or one more from the

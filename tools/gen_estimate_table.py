@@ -3,19 +3,26 @@
 field steps.
 
 The estimate of a positive double x is 1 on [1, 10), trunc(L + 1) from 10
-up and trunc(L - 1e-5) below 1, where L is log10(x) rounded to a 64-bit
-significand (ties to even), the double 1e-5 is subtracted (or 1 added) and
-the result is again rounded to a 64-bit significand. It never decreases as
-x grows, so it is fully described by its steps: for every estimate e above
-the lowest one, the least double whose estimate is at least e. This script
-finds each step by bisection over the bit patterns of the positive doubles,
-evaluating the estimate with exact rationals; the logarithm comes from
-Python's decimal module and is widened until its rounding to 64 bits is
-certain. No long double and no C library take part.
+up and trunc(L - 1e-5) below 1, where L is log10(x) taken in extended
+precision the way the x87 takes it: log10(2) rounded to a 64-bit
+significand (the constant the x87 loads), times log2(x), the product
+rounded once to a 64-bit significand (ties to even); then the double 1e-5
+is subtracted (or 1 added) and the result is again rounded to a 64-bit
+significand.
 
-Where the C library's log10l on x86-64 (glibc) rounds differently from the
-exact logarithm at a step, the program has always followed the library
-there; such steps are listed in LIBRARY_STEPS and replace the exact ones.
+The rule is that of the instruction computed exactly, not the instruction
+itself: the last bit of the x87's logarithm differs between processors
+(and between emulators), so a table taken from one machine's log10l would
+step at another double on the next machine. Computed exactly, it prints the
+same fields as the instruction has always printed.
+
+The estimate never decreases as x grows, so it is fully described by its
+steps: for every estimate e above the lowest one, the least double whose
+estimate is at least e. This script finds each step by bisection over the
+bit patterns of the positive doubles, evaluating the estimate with exact
+rationals; log2(x) comes from Python's decimal module and is widened until
+the rounding of the product is certain. No long double and no C library
+take part.
 
 Usage: python3 tools/gen_estimate_table.py > textio/estimate_table.h
 """
@@ -30,87 +37,48 @@ from exact_rounding import rnd  # noqa: E402
 OFFSET = Fr(1.0e-5)          # the double nearest 1e-5, exactly
 LARGEST = 0x7FEFFFFFFFFFFFFF  # bits of the largest finite double
 
-# Steps where glibc's log10l moves the step away from the exact one:
-# estimate -> least double (bits) with that estimate. Found by the
-# exhaustive comparison in tests/textio/estimate_test.cpp. From 10 up the
-# library rounds the logarithm of the double just below a power of ten up
-# to the integer (its error there reaches 1.1 units of the last place),
-# so the step comes one double early; below 1 it comes one double late.
-LIBRARY_STEPS = {
-    -301: 0x013b6e66875c5ba2,
-    -297: 0x0210be22141e1eee,
-    -288: 0x03ef2f8b894f78f9,
-    -287: 0x04237db735d1ab9c,
-    -277: 0x0636b0cb26114fbc,
-    -275: 0x06a1ba1eb5bd864b,
-    -265: 0x08b4a311241932d4,
-    -262: 0x0954273ebd409ba3,
-    -255: 0x0ac8064ca5813dc8,
-    -250: 0x0bd2544e5a052a73,
-    -248: 0x0c3ca3ba6ca81253,
-    -220: 0x120ceb27533cfeb2,
-    -212: 0x13b58bc77e0d503b,
-    -189: 0x187c8412b526d248,
-    -181: 0x1a253efa70b22f39,
-    -180: 0x1a5a8eb90cdebb07,
-    -175: 0x1b6443038ea1ae11,
-    -174: 0x1b9953c4724a1995,
-    -173: 0x1bcfa8b58edc9ffa,
-    -140: 0x22a863a40fabc752,
-    -135: 0x23b29b851b34be82,
-    -132: 0x24522bdffc91820b,
-    -105: 0x29ed5b826264fea7,
-    -100: 0x2af665e0e9b1ad89,
-    -99: 0x2b2bff59241e18eb,
-    -76: 0x2ff286f403e52c49,
-    -75: 0x302728b104de775b,
-    -43: 0x36cc8bad2bd6e1c4,
-    47: 0x497c06a5ec5433c6,
-    52: 0x4a8561d276ddfdc0,
-    53: 0x4ababa4714957d30,
-    54: 0x4af0b46c6cdd6e3e,
-    148: 0x5e7405552d60dbd6,
-    151: 0x5f138d352e5096af,
-    157: 0x6052a5568b9f52f4,
-    158: 0x60874eac2e8727b1,
-    180: 0x6518ad75d8438f43,
-    186: 0x665788ccb6b2ce0c,
-    187: 0x668d6affe45f818f,
-    196: 0x686b65ca37fd3a0d,
-    201: 0x6974e718d7d7625a,
-    209: 0x6b1f25c186a6f04c,
-    220: 0x6d66a9abc9424feb,
-    225: 0x6e714a52dffc6799,
-    234: 0x70501a55d07d39cf,
-    272: 0x7832edc82110c2f9,
-    274: 0x789d9388b3aa30a5,
-    276: 0x79071b42cc5cf601,
-    279: 0x79a6909f3b92c83d,
-    284: 0x7ab137367c236c65,
-    292: 0x7c59a742461887f6,
-    299: 0x7dce94c85c298c4c,
-    305: 0x7f0d2a1be4048f90,
-}
-
 
 def value(bits):
     return Fr(struct.unpack('<d', struct.pack('<Q', bits))[0])
 
 
+def certain(approx, rel, round_it):
+    """round_it(q) for the q within rel (relative) of approx, or None when
+    the bracket rounds two ways."""
+    err = abs(approx) * rel
+    lo, hi = round_it(approx - err), round_it(approx + err)
+    return lo if lo == hi else None
+
+
+def log10_of_2():
+    """log10(2) rounded to a 64-bit significand."""
+    with localcontext() as ctx:
+        ctx.prec = 80
+        l = Fr(Decimal(2).log10())
+    r = certain(l, Fr(1, 10 ** 78), lambda q: rnd(q, 64))
+    assert r is not None
+    return r
+
+
+LOG10_2 = log10_of_2()
+
+
 def log10_64(x):
-    """log10(x) rounded to a 64-bit significand, ties to even."""
+    """LOG10_2 times log2(x), rounded once to a 64-bit significand."""
+    n, d = x.numerator, x.denominator
+    if n & (n - 1) == 0 and d & (d - 1) == 0:  # a power of two: log2 exact
+        return rnd(LOG10_2 * (n.bit_length() - d.bit_length()), 64)
     prec = 60
     while True:
         with localcontext() as ctx:
             ctx.prec = prec
-            l = Decimal(float(x)).log10()  # x is a double: exact in decimal
-        lf = Fr(l)
-        if lf == int(lf) and Fr(10) ** int(lf) == x:
-            return lf  # an exact power of ten
-        ulp = Fr(10) ** (l.adjusted() - prec + 1)
-        lo, hi = rnd(lf - ulp, 64), rnd(lf + ulp, 64)
-        if lo == hi:
-            return lo
+            dx = Decimal(x.numerator) / Decimal(x.denominator)  # exact: x is a double
+            l2 = Fr(dx.ln() / Decimal(2).ln())
+        # ln and the quotient are each within half a unit of the last of
+        # prec digits; 10^(3 - prec) of the value covers both with room.
+        r = certain(LOG10_2 * l2, Fr(1, 10 ** (prec - 3)), lambda q: rnd(q, 64))
+        if r is not None:
+            return r
         prec += 40
 
 
@@ -157,10 +125,6 @@ def main():
         a = max(a, lo)
         assert estimate(a) < e <= estimate(b), e
         step = least_with(e, a, b)
-        if e in LIBRARY_STEPS:
-            # The library's step is a neighbour of the exact one.
-            assert abs(LIBRARY_STEPS[e] - step) == 1, e
-            step = LIBRARY_STEPS[e]
         steps.append((e, step))
         lo = step
 
@@ -180,8 +144,7 @@ def main():
     out.append('')
     out.append('inline constexpr std::uint64_t ESTIMATE_STEPS[%d] = {' % len(steps))
     for e, step in steps:
-        note = '  // library' if e in LIBRARY_STEPS else ''
-        out.append('    0x%016xu,  // %d: %s%s' % (step, e, float(value(step)).hex(), note))
+        out.append('    0x%016xu,  // %d: %s' % (step, e, float(value(step)).hex()))
     out.append('};')
     out.append('')
     out.append('}  // namespace valkaron::edit')

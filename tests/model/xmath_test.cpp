@@ -200,6 +200,11 @@ TEST(XmathPaths, FastAndSlowAgree) {
 // powl are within one extended ulp; mingw-w64's powl is off by up to about ten
 // for bases far from 1. Only where the extended type is the hardware's does
 // the C library have extended functions to compare with.
+// The verdict rests on no last bit of the library's: any implementation
+// within one extended ulp (within library_ulps on Windows) passes, whatever
+// the processor's x87 gives in its last bit, so it is the same on every
+// processor and under qemu-x86_64, whose x87 is emulated in software. The
+// exact results themselves are checked against the table above.
 #if VALKARON_EXT_HARDWARE
 #ifdef _WIN32
 constexpr double library_ulps = 32;
