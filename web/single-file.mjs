@@ -196,10 +196,10 @@ const NOTICES = [
   ['xterm.js, the terminal in this page', 'node_modules/@xterm/xterm/LICENSE'],
 ];
 
-export function licenceComment(root = SOURCE_ROOT) {
+export function licenceComment() {
   let text = '';
   for (const [what, path] of NOTICES) {
-    text += `\n${what}:\n\n${readFileSync(join(root, path), 'utf8').trim()}\n`;
+    text += `\n${what}:\n\n${readFileSync(join(SOURCE_ROOT, path), 'utf8').trim()}\n`;
   }
   if (text.includes('--')) fail('a licence notice holds "--", which cannot stand in an HTML comment');
   return `<!--${text}-->\n`;
