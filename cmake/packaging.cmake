@@ -1,11 +1,13 @@
 # Packages of the program alone, made by CPack from the install rules, so
 # that what `cmake --install` puts in place is what ships:
-#  - the Windows build: a zip of valkaron.exe, MSGRT.EER and README.txt (the
-#    README with CR LF line ends) in one folder;
+#  - the Windows build: a zip of valkaron.exe, MSGRT.EER, README.txt and
+#    LICENSE.txt (the README and the licence with CR LF line ends) in one
+#    folder;
 #  - elsewhere: a Debian package with the program in usr/bin, its manual
 #    page, and the README, the copyright file and the changelog in
-#    usr/share/doc/valkaron (a statically linked program brings the lintian
-#    override that says why).
+#    usr/share/doc/valkaron, and lintian's overrides with their reasons; its
+#    program built with Debian's hardening flags where
+#    VALKARON_DEBIAN_HARDENING is on (the package preset).
 # With VALKARON_PAGE_FILE set the web page goes along: valkaron.html in
 # usr/share/valkaron, or beside valkaron.exe with xterm.js's licence notice.
 # Every build folder has a CPack configuration of its own. The configure
@@ -17,6 +19,12 @@ set(VALKARON_PAGE_FILE "" CACHE FILEPATH
     "The self-contained web page (valkaron.html) to install with the program; none when empty")
 set(VALKARON_PAGE_LICENSE_FILE ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm/LICENSE CACHE FILEPATH
     "xterm.js's licence notice, which goes with the web page")
+# The copyright file names the maintainer as the upstream contact.
+set(VALKARON_PACKAGE_MAINTAINER "VALKARON developers <valkaron@example.org>"
+    CACHE STRING "Maintainer of the packages (name <address>)")
+set(VALKARON_PACKAGE_HOMEPAGE "" CACHE STRING
+    "The project's home page, the Debian package's Homepage field; none when empty")
+
 set(page_installed FALSE)
 if(VALKARON_PAGE_FILE AND EXISTS ${VALKARON_PAGE_FILE})
   if(NOT EXISTS ${VALKARON_PAGE_LICENSE_FILE})
@@ -27,11 +35,14 @@ if(VALKARON_PAGE_FILE AND EXISTS ${VALKARON_PAGE_FILE})
 endif()
 
 if(WIN32)
-  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
-  string(REGEX REPLACE "\r?\n" "\r\n" readme "${readme}")
-  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  foreach(text README.md LICENSE)
+    get_filename_component(name ${text} NAME_WE)
+    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+    string(REGEX REPLACE "\r?\n" "\r\n" content "${content}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${name}.txt "${content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+    install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
+  endforeach()
   if(page_installed)
     install(FILES ${VALKARON_PAGE_FILE} DESTINATION . RENAME valkaron.html)
     install(FILES ${VALKARON_PAGE_LICENSE_FILE} DESTINATION . RENAME xterm-LICENSE.txt)
@@ -39,11 +50,6 @@ if(WIN32)
 else()
   include(${CMAKE_CURRENT_LIST_DIR}/debian/files.cmake)
 endif()
-
-set(VALKARON_PACKAGE_MAINTAINER "VALKARON developers <valkaron@example.org>"
-    CACHE STRING "Maintainer of the packages (name <address>)")
-set(VALKARON_PACKAGE_HOMEPAGE "" CACHE STRING
-    "The project's home page, the Debian package's Homepage field; none when empty")
 
 set(CPACK_PACKAGE_NAME valkaron)
 set(CPACK_PACKAGE_VENDOR "VALKARON developers")
@@ -124,6 +130,7 @@ foreach(preset IN LISTS VALKARON_PACKAGE_PRESETS)
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> --preset ${preset}
                       -DVALKARON_TESTS=OFF -DVALKARON_BENCH=OFF -DVALKARON_PACKAGE_PRESETS=
                       -DVALKARON_BUILTIN_ERROR_TEXT=${VALKARON_BUILTIN_ERROR_TEXT}
+                      -DVALKARON_DEBIAN_HARDENING=${VALKARON_DEBIAN_HARDENING}
                       -DVALKARON_PACKAGE_MAINTAINER=${VALKARON_PACKAGE_MAINTAINER}
                       -DVALKARON_PACKAGE_HOMEPAGE=${VALKARON_PACKAGE_HOMEPAGE}
                       -DVALKARON_PAGE_FILE=${VALKARON_PAGE_FILE}

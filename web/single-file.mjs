@@ -184,6 +184,37 @@ export function singleFile(folder) {
   return html.replace(HERE, () => inline);
 }
 
+// ---------------------------------------------------------------------------
+// Licence notices. The file is handed on as it is, so it carries the
+// notices that its licences ask to go with every copy: the project's own
+// (LICENSE) and that of xterm.js, the terminal inside it. They stand in one
+// comment in the head, right after <meta charset>, which has to stay within
+// the page's first 1024 bytes (or after <head> on a page without one).
+const SOURCE_ROOT = fileURLToPath(new URL('..', import.meta.url));
+const NOTICES = [
+  ['VALKARON', 'LICENSE'],
+  ['xterm.js, the terminal in this page', 'node_modules/@xterm/xterm/LICENSE'],
+];
+
+export function licenceComment() {
+  let text = '';
+  for (const [what, path] of NOTICES) {
+    text += `\n${what}:\n\n${readFileSync(join(SOURCE_ROOT, path), 'utf8').trim()}\n`;
+  }
+  if (text.includes('--')) fail('a licence notice holds "--", which cannot stand in an HTML comment');
+  return `<!--${text}-->\n`;
+}
+
+export function withLicence(html) {
+  const at =
+    /<meta\s+charset=[^>]*>\n?/i.exec(html) ??
+    /<head\b[^>]*>\n?/i.exec(html) ??
+    fail('the page has no <head> for the licence notices');
+  const end = at.index + at[0].length;
+  return html.slice(0, end) + licenceComment() + html.slice(end);
+}
+// ---------------------------------------------------------------------------
+
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [folder, output] = process.argv.slice(2);
   if (!folder || !output) {
@@ -191,7 +222,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     process.exit(2);
   }
   try {
-    const page = singleFile(folder);
+    const page = withLicence(singleFile(folder));
     writeFileSync(output, page);
     console.log(`single-file: ${output} ${Buffer.byteLength(page)} bytes`);
   } catch (error) {

@@ -4,12 +4,12 @@
 // sheets and preloaded files go inline; and a page that would still fetch
 // something is refused with a message saying what.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, test } from 'node:test';
 
-import { singleFile } from '../../web/single-file.mjs';
+import { licenceComment, singleFile, withLicence } from '../../web/single-file.mjs';
 
 const folders = [];
 after(() => {
@@ -112,4 +112,25 @@ test('a page that would still fetch something is refused, saying what', () => {
   for (const [what, changes, message] of cases) {
     assert.throws(() => singleFile(page(changes)), message, what);
   }
+});
+
+// The notices that must go with every copy: the project's licence and
+// xterm.js's, whole, in one comment that the HTML parser keeps whole.
+test('the licence notices stand in the head, after <meta charset> where there is one', () => {
+  const root = new URL('../../', import.meta.url);
+  const comment = licenceComment();
+  for (const notice of ['LICENSE', 'node_modules/@xterm/xterm/LICENSE']) {
+    assert.ok(comment.includes(readFileSync(new URL(notice, root), 'utf8').trim()), notice);
+  }
+  assert.match(comment, /^<!--\nVALKARON:\n\nMIT License\n\nCopyright \(c\) 2026 the VALKARON developers\n/);
+  assert.equal(comment.indexOf('-->'), comment.length - 4);
+
+  const html = withLicence(singleFile(page()));
+  assert.ok(html.startsWith(`<!doctype html>\n<html><head>\n${comment}`));
+
+  const head = '<!doctype html>\n<html><head>\n  <meta charset="utf-8">\n';
+  const withCharset = withLicence(singleFile(page({ 'index.html': INDEX.replace('<!doctype html>\n<html><head>\n', head) })));
+  assert.ok(withCharset.startsWith(`${head}${comment}`));
+
+  assert.throws(() => withLicence('<html><body></body></html>'), /no <head> for the licence notices/);
 });
