@@ -80,7 +80,7 @@ const char* name_of(Function f) {
 // methods with a limit, each group in its table's order.
 std::vector<Function> all_slots() {
   std::vector<Function> slots;
-  const auto add = [&](Function f, int count) { slots.insert(slots.end(), count, f); };
+  const auto add = [&](Function f, std::size_t count) { slots.insert(slots.end(), count, f); };
   for (Function f : {LEXF, LEXFPRIME, LEXFDOUBLEPRIME}) add(f, 4);
   for (Function f = MODEL_FUNCTIONS; f < FUNCTION_COUNT; ++f)
     if (method_of(f)->limit == valkaron::NO_LIMIT) add(f, 4);
