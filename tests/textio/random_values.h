@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/bits.h"
-
 namespace valkaron::testing_values {
 
-inline std::uint64_t bits_of(double x) { return testing::bits(x); }
+inline std::uint64_t bits_of(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
 
 inline double from_bits(std::uint64_t bits) {
   double d;
