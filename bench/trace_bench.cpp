@@ -62,11 +62,11 @@ BENCHMARK(BM_to_chars_shortest);
 // A pass as long as a pass can be.
 PassTrace worst_pass() {
   PassTrace pass{4, 1, {}};
-  const char* names[] = {"newton", "bisection", "halley"};
+  const Method methods[] = {Method::Newton, Method::Bisection, Method::Halley};
   const std::size_t counts[] = {1002, 1001, 100002};
   for (int m = 0; m < 3; ++m) {
     MethodTrace& t = pass.methods[m];
-    t.method = names[m];
+    t.method = methods[m];
     t.start[0] = -1.5;
     t.start[1] = -1.0;
     t.start_count = m == 1 ? 2 : 1;

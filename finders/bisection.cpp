@@ -21,7 +21,7 @@ namespace {
 
 // The loop, with or without reports to the iterate watcher: a midpoint
 // whose value is known costs a few nanoseconds, and the unwatched loop
-// spends none of them on the watcher.
+// spends none of them on the iterate watcher.
 template <bool WATCHED>
 double bisect(std::int32_t MAXITS, double X0, double X1) {
   constexpr double WIDTH = finder_constants::BISECTION_WIDTH;

@@ -22,7 +22,7 @@ namespace valkaron {
 namespace {
 
 // The loop, with or without reports to the iterate watcher; the unwatched
-// one spends nothing on the watcher.
+// one spends nothing on the iterate watcher.
 template <bool WATCHED>
 double iterate(double X0, bool uses_second, derivative_update update) {
   constexpr std::int32_t MAXITS = finder_constants::DERIVATIVE_MAXITS;

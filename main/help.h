@@ -66,7 +66,8 @@ inline constexpr Entry ENTRIES[] = {
      "write every iterate of every root-stage pass to FILE as CSV: stage,pass,method,step,x,fx"},
     {Kind::Paragraph, Only::All, nullptr,
      "--help and --version answer at once and touch no file; the first of them counts. "
-     "The argument after --trace is its file name; any other argument is ignored."},
+     "The argument after --trace is its file name, which must not be the coordinates "
+     "file; any other argument is ignored."},
 
     {Kind::Section, Only::All, "FILES", "Files:"},
     {Kind::Paragraph, Only::All, nullptr,
@@ -96,7 +97,8 @@ inline constexpr Entry ENTRIES[] = {
     {Kind::Section, Only::All, "EXIT STATUS", "Exit status:"},
     {Kind::Item, Only::All, "0", "a completed run"},
     {Kind::Item, Only::All, "2",
-     "--trace without a file name, or a trace file that cannot be created"},
+     "--trace without a file name, or a trace file that cannot be created or is the "
+     "coordinates file"},
     {Kind::Item, Only::All, "4",
      "a failure report: bad input, the end of the input, or a failing file or console "
      "operation"},

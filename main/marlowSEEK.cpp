@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "finders/finders.h"
+#include "finders/methods.h"
 #include "finders/rules.h"
 #include "main/main.h"
 #include "main/observer.h"
@@ -130,39 +131,35 @@ bool below_zero(double v) {
   return !(v >= 0.0);
 }
 
-// One row of the stage table. The third method takes either the guess or,
-// in the secant stage, the typed interval. The tip's interval and the third
-// method's short name are for the watcher.
+// One row of the stage table. Every stage runs Newton's method and the
+// bisection, then its third method (finders/methods.h). The tip's interval
+// is for the observer.
 struct Stage {
   std::int32_t number;
   std::string_view heading;
   std::string_view tip;
-  std::string_view third_label;
   std::string_view found;
   double tolerance;
-  double (*third_from_guess)(double);
-  double (*third_from_interval)(std::int32_t, double, double);
+  Method third;
   double tip_low;
   double tip_high;
-  const char* third_method;
-  const char* third_trace;  // the third method's name in a trace
 };
 
 constexpr Stage STAGES[] = {
-    {1, "Root 1", "TIP: Try looking between -3.5 and -2.5.", "Householder's Method result: ",
-     "Root 1 was found.", 1.0e-6, HOUSEHOLDERS, nullptr, -3.5, -2.5, "Householder", "householder"},
-    {2, "Root 2", "TIP: Try looking between  -2.0 and -1.6135.", "First Polynomial result:     ",
-     "Root 2 was found.", 0.01, POLY1, nullptr, -2.0, -1.6135, "First polynomial", "poly1"},
-    {3, "Root 3", "TIP: Try looking between -1.6135 and -1.3.", "Schroder's Method result:    ",
-     "Root 3 was found.", 1.0e-6, SCHRODERS, nullptr, -1.6135, -1.3, "Schroder", "schroder"},
-    {4, "Root 4", "TIP: Try looking between -1.5 and -1.0.", "Halley's Method result: ",
-     "Root 4 was found.", 1.0e-4, HALLEYSMETHOD, nullptr, -1.5, -1.0, "Halley", "halley"},
-    {5, "Root 5", "TIP: Try looking between 0.0 and 2.0.", "Secant Method result:        ",
-     "Root 5 was found.", 1.0e-6, nullptr, SECANTMETHOD, 0.0, 2.0, "Secant", "secant"},
-    {6, "Root 6", "TIP: Try looking between 2.5 and 3.1415.", "Fifth Polynomial result:      ",
-     "Root 6 was found.", 0.01, POLY5, nullptr, 2.5, 3.1415, "Fifth polynomial", "poly5"},
-    {7, "Root 7", "TIP: Try looking between 3.1415 and 4.0.", "Fourth Polynomial result:      ",
-     "Root 7 was found.", 0.01, POLY4, nullptr, 3.1415, 4.0, "Fourth polynomial", "poly4"},
+    {1, "Root 1", "TIP: Try looking between -3.5 and -2.5.", "Root 1 was found.", 1.0e-6,
+     Method::Householder, -3.5, -2.5},
+    {2, "Root 2", "TIP: Try looking between  -2.0 and -1.6135.", "Root 2 was found.", 0.01,
+     Method::Poly1, -2.0, -1.6135},
+    {3, "Root 3", "TIP: Try looking between -1.6135 and -1.3.", "Root 3 was found.", 1.0e-6,
+     Method::Schroder, -1.6135, -1.3},
+    {4, "Root 4", "TIP: Try looking between -1.5 and -1.0.", "Root 4 was found.", 1.0e-4,
+     Method::Halley, -1.5, -1.0},
+    {5, "Root 5", "TIP: Try looking between 0.0 and 2.0.", "Root 5 was found.", 1.0e-6,
+     Method::Secant, 0.0, 2.0},
+    {6, "Root 6", "TIP: Try looking between 2.5 and 3.1415.", "Root 6 was found.", 0.01,
+     Method::Poly5, 2.5, 3.1415},
+    {7, "Root 7", "TIP: Try looking between 3.1415 and 4.0.", "Root 7 was found.", 0.01,
+     Method::Poly4, 3.1415, 4.0},
 };
 
 constexpr std::int32_t MAXITS = STAGE_MAXITS;
@@ -183,7 +180,7 @@ double run_stage(const Stage& stage) {
     input(__LINE__, {&LOWBOUND, &HIGHBOUND});
     print(__LINE__, {text("Within that range, what do you think the value of the root is? ")});
     input(__LINE__, {&INITIALGUESS});
-    // With a watcher that takes traces, each method's iterates are
+    // With an observer that takes traces, each method's iterates are
     // recorded as it runs, and the pass's traces reported once all three
     // have run.
     PassTrace* trace = nullptr;
@@ -192,26 +189,28 @@ double run_stage(const Stage& stage) {
       pass_trace.pass = pass;
       trace = &pass_trace;
     }
-    const auto slot = [trace](int i) { return trace != nullptr ? &trace->methods[i] : nullptr; };
-    begin_method_trace(slot(0), "newton", INITIALGUESS);
-    const double NRESULT = NEWTONSMETHOD(INITIALGUESS);
-    end_method_trace(slot(0), NRESULT);
-    begin_method_trace(slot(1), "bisection", LOWBOUND, HIGHBOUND);
-    const double BRESULT = BISECTIONMETHOD(MAXITS, LOWBOUND, HIGHBOUND);
-    end_method_trace(slot(1), BRESULT);
-    double THIRDRESULT = 0.0;
-    if (stage.third_from_guess != nullptr) {
-      begin_method_trace(slot(2), stage.third_trace, INITIALGUESS);
-      THIRDRESULT = stage.third_from_guess(INITIALGUESS);
-    } else {
-      begin_method_trace(slot(2), stage.third_trace, LOWBOUND, HIGHBOUND);
-      THIRDRESULT = stage.third_from_interval(MAXITS, LOWBOUND, HIGHBOUND);
+    // The three methods in the order they run, each from the values its
+    // row takes.
+    const Method methods[3] = {Method::Newton, Method::Bisection, stage.third};
+    double results[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+      const MethodInfo& method = method_info(methods[i]);
+      MethodTrace* slot = trace != nullptr ? &trace->methods[i] : nullptr;
+      if (method.starts == StartValues::Guess) {
+        begin_method_trace(slot, method.method, INITIALGUESS);
+      } else {
+        begin_method_trace(slot, method.method, LOWBOUND, HIGHBOUND);
+      }
+      results[i] = run_method(method, MAXITS, LOWBOUND, HIGHBOUND, INITIALGUESS);
+      end_method_trace(slot, results[i]);
     }
-    end_method_trace(slot(2), THIRDRESULT);
     if (trace != nullptr) report_trace(*trace);
-    print(__LINE__, {text("Newton's Method result:      "), real(NRESULT)});
-    print(__LINE__, {text("Bisection Method result:     "), real(BRESULT)});
-    print(__LINE__, {text(stage.third_label), real(THIRDRESULT)});
+    const double NRESULT = results[0];
+    const double BRESULT = results[1];
+    const double THIRDRESULT = results[2];
+    print(__LINE__, {text(method_info(methods[0]).result_label), real(NRESULT)});
+    print(__LINE__, {text(method_info(methods[1]).result_label), real(BRESULT)});
+    print(__LINE__, {text(method_info(methods[2]).result_label), real(THIRDRESULT)});
     print(__LINE__, {});
     const ext NDIFF = ext_fabs(static_cast<ext>(NRESULT) - THIRDRESULT);
     const ext BDIFF = ext_fabs(static_cast<ext>(BRESULT) - THIRDRESULT);
@@ -221,8 +220,7 @@ double run_stage(const Stage& stage) {
       RUNAGAIN = false;
     }
     report_pass({stage.number, pass, stage.tip_low, stage.tip_high, stage.tolerance, LOWBOUND,
-                 HIGHBOUND, INITIALGUESS, NRESULT, BRESULT, THIRDRESULT, stage.third_method,
-                 !RUNAGAIN});
+                 HIGHBOUND, INITIALGUESS, NRESULT, BRESULT, THIRDRESULT, stage.third, !RUNAGAIN});
   }
   return ROOT;
 }
@@ -235,7 +233,7 @@ double& yvalue(double (&YVALUES)[7], std::int32_t I, std::int32_t line) {
 
 // The coordinates section: a coordinate set per root, shown on the console
 // and written to the coordinates file as five records; `sets` receives what
-// was written, for the watcher.
+// was written, for the observer.
 void write_coordinates(const std::int32_t NUMROOTS, const double (&ROOTS)[7],
                        CoordinatesReport& sets) {
   constexpr std::int32_t LIMIT = 3;

@@ -1,32 +1,32 @@
-// The run's watcher: one slot, empty unless a build installs one.
+// The run's observer: one slot, empty unless a build installs one.
 #include "main/observer.h"
 
 namespace valkaron {
 
 namespace {
 
-Observer watcher{nullptr, nullptr, nullptr, nullptr};
+Observer current{nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
 void install_observer(const Observer& observer) {
-  watcher = observer;
+  current = observer;
 }
 
 void report_pass(const PassReport& report) {
-  if (watcher.pass != nullptr) watcher.pass(watcher.context, report);
+  if (current.pass != nullptr) current.pass(current.context, report);
 }
 
 void report_trace(const PassTrace& trace) {
-  if (watcher.trace != nullptr) watcher.trace(watcher.context, trace);
+  if (current.trace != nullptr) current.trace(current.context, trace);
 }
 
 bool tracing() {
-  return watcher.trace != nullptr;
+  return current.trace != nullptr;
 }
 
 void report_coordinates(const CoordinatesReport& report) {
-  if (watcher.coordinates != nullptr) watcher.coordinates(watcher.context, report);
+  if (current.coordinates != nullptr) current.coordinates(current.context, report);
 }
 
 }  // namespace valkaron

@@ -1,9 +1,10 @@
-// What the program tells a watcher while it runs: after the three methods of
-// a pass have run, their traces (only to a watcher that takes them); after
+// What the program tells the run's observer while it runs: after the three
+// methods of a pass have run, their traces (only to an observer that takes
+// them); after
 // each pass of a root stage, the stage's intervals and the three results;
-// after the coordinates section, the seven coordinate sets. A watcher is a
+// after the coordinates section, the seven coordinate sets. An observer is a
 // plain set of function pointers and a context; the console programs
-// install none unless asked for a trace, and reporting to no watcher does
+// install none unless asked for a trace, and reporting to no observer does
 // nothing.
 #pragma once
 
@@ -30,7 +31,7 @@ struct PassReport {
   double newton;
   double bisection;
   double third;
-  const char* third_method;  // short name of the stage's third method
+  Method third_method;  // the stage's third method
   bool accepted;             // the stage took the bisection result as its root
 };
 
@@ -49,7 +50,10 @@ struct CoordinatesReport {
   CoordinateSet sets[7];
 };
 
-// A watcher. Any function may be null; each receives `context`. The passes
+// The run's observer (not to be confused with the numerics' iterate
+// watcher, model/model.h, which sees each iterate of one method as it is
+// computed; the traces of a pass are recorded through it). Any function may
+// be null; each receives `context`. The passes
 // are traced only when `trace` is set.
 struct Observer {
   void* context;
@@ -58,14 +62,14 @@ struct Observer {
   void (*trace)(void* context, const PassTrace& trace);
 };
 
-// Makes `observer` the watcher of the run, replacing any earlier one;
+// Makes `observer` the observer of the run, replacing any earlier one;
 // Observer{} removes it.
 void install_observer(const Observer& observer);
 
-// Hand a report to the watcher, if there is one.
+// Hand a report to the observer, if there is one.
 void report_pass(const PassReport& report);
 void report_trace(const PassTrace& trace);
-// The watcher takes traces: the passes are to be traced.
+// The observer takes traces: the passes are to be traced.
 bool tracing();
 void report_coordinates(const CoordinatesReport& report);
 

@@ -26,10 +26,12 @@ Arguments read_arguments(int argc, const char* const* argv);
 std::optional<int> answer_option(int argc, const char* const* argv);
 
 // When an argument is --trace, the next one names the trace file: creates
-// it, installs the watcher that writes each traced pass to it and returns no
+// it, installs the observer that writes each traced pass to it and returns no
 // status. Without a name after --trace, prints the usage to the standard
-// error and returns 2; a file that cannot be created gives one line on the
-// standard error and 2. Without --trace, does nothing.
+// error and returns 2; a file that cannot be created, or one that is the
+// coordinates file (as the system resolves both names), gives one line on
+// the standard error and 2, and touches no file. Without --trace, does
+// nothing.
 std::optional<int> start_trace(int argc, const char* const* argv);
 
 // The text --help prints, with the coordinates file where it goes on this

@@ -28,7 +28,7 @@ void record_stop(void* context, const StopReport& report) {
 
 IterateWatcher recorder{nullptr, record_iterate, record_bracket, record_stop};
 
-void begin(MethodTrace* trace, const char* method, const double* start, std::int32_t count) {
+void begin(MethodTrace* trace, Method method, const double* start, std::int32_t count) {
   if (trace == nullptr) return;
   // The vectors keep their storage from earlier passes.
   trace->method = method;
@@ -83,11 +83,11 @@ std::string stop_test_names(std::uint32_t tests) {
   return names;
 }
 
-void begin_method_trace(MethodTrace* trace, const char* method, double start0) {
+void begin_method_trace(MethodTrace* trace, Method method, double start0) {
   begin(trace, method, &start0, 1);
 }
 
-void begin_method_trace(MethodTrace* trace, const char* method, double start0, double start1) {
+void begin_method_trace(MethodTrace* trace, Method method, double start0, double start1) {
   const double start[2] = {start0, start1};
   begin(trace, method, start, 2);
 }
@@ -100,9 +100,10 @@ void end_method_trace(MethodTrace* trace, double result) {
 
 void append_trace_rows(const PassTrace& trace, std::string& csv) {
   for (const MethodTrace& m : trace.methods) {
-    for (std::int32_t i = 0; i < m.start_count; ++i) append_row(csv, trace, m.method, 0, m.start[i]);
+    const char* name = method_info(m.method).trace_name;
+    for (std::int32_t i = 0; i < m.start_count; ++i) append_row(csv, trace, name, 0, m.start[i]);
     for (std::size_t i = 0; i < m.iterates.size(); ++i)
-      append_row(csv, trace, m.method, i + 1, m.iterates[i]);
+      append_row(csv, trace, name, i + 1, m.iterates[i]);
   }
 }
 

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "finders/methods.h"
 #include "model/model.h"
 
 namespace valkaron {
 
 // One method's run in a pass.
 struct MethodTrace {
-  const char* method;  // newton, bisection, householder, poly1, schroder, ...
+  Method method;
   double start[2];     // the start values as passed: the guess, or the two ends
   std::int32_t start_count;
   std::vector<double> iterates;  // in the order computed
@@ -34,8 +35,8 @@ struct PassTrace {
 
 // Starts recording the method about to run into `trace` (nothing when it is
 // null), with its start values.
-void begin_method_trace(MethodTrace* trace, const char* method, double start0);
-void begin_method_trace(MethodTrace* trace, const char* method, double start0, double start1);
+void begin_method_trace(MethodTrace* trace, Method method, double start0);
+void begin_method_trace(MethodTrace* trace, Method method, double start0, double start1);
 // Stops recording and keeps the method's result.
 void end_method_trace(MethodTrace* trace, double result);
 
@@ -47,7 +48,8 @@ std::string stop_test_names(std::uint32_t tests);
 inline constexpr std::string_view TRACE_HEADER = "stage,pass,method,step,x,fx\n";
 
 // Appends the pass's rows to `csv`: for each method its start values with
-// step 0, then its iterates with steps 1, 2, ...; x and f(x) as the shortest
+// step 0, then its iterates with steps 1, 2, ..., labelled with the
+// method's trace name; x and f(x) as the shortest
 // decimals that read back to the same doubles.
 void append_trace_rows(const PassTrace& trace, std::string& csv);
 

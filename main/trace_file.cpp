@@ -2,12 +2,13 @@
 // before the coordinates file is opened, receives the rows of each pass
 // once its three methods have run, and is closed before the end-of-run
 // pause, after a completed run and after a failure report alike. Its
-// failures never touch the run: a file that cannot be created stops the
-// program before the banner; a later failing write is told once on the
+// failures never touch the run: a file that cannot be created, or that is
+// the coordinates file, stops the program before the banner; a later failing write is told once on the
 // standard error, and the rest of the trace is dropped.
 #include <cstdio>
 #include <string>
 
+#include "main/main.h"
 #include "main/observer.h"
 #include "main/options.h"
 #include "main/trace.h"
@@ -68,6 +69,14 @@ std::optional<int> start_trace(int argc, const char* const* argv) {
   if (name == nullptr) {
     const std::string usage = usage_text();
     std::fputs(usage.c_str(), stderr);
+    return 2;
+  }
+
+  // Created, the trace file would replace the coordinates file that the
+  // run then cannot open.
+  if (sys::same_file(name, COORDS_FILE_NAME.data())) {
+    std::fprintf(stderr, "valkaron: the trace file %s is the coordinates file\n", name);
+    std::fflush(stderr);
     return 2;
   }
 

@@ -1,4 +1,4 @@
-// The browser edition's watcher: hands every pass report, the traces of
+// The browser edition's observer: hands every pass report, the traces of
 // every pass and the coordinate sets to the page's script, and exports f and
 // Halley's own function so that the page plots the program's own values.
 // Built into the browser executable only.
@@ -24,12 +24,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "finders/finders.h"
+#include "finders/methods.h"
 #include "main/main.h"
 #include "main/observer.h"
 #include "main/trace.h"
@@ -112,49 +111,23 @@ constexpr std::int32_t FIELDS = 7;
 
 void forward_pass(void*, const PassReport& r) {
   valkaron_page_pass(r.stage, r.pass, r.tip_low, r.tip_high, r.tolerance, r.low, r.high, r.guess,
-                     r.newton, r.bisection, r.third, r.third_method, r.accepted ? 1 : 0);
+                     r.newton, r.bisection, r.third, method_info(r.third_method).short_name,
+                     r.accepted ? 1 : 0);
 }
 
-// What the page shows of each method besides its iterates: the names of the
-// evaluations it counts (its function and derivatives), its limit (-1 for
-// none) and its tolerances (NaN where it has none).
-struct MethodFacts {
-  const char* method;
-  const char* evaluations;
-  std::int32_t limit;
-  double step;
-  double residual;
-  double width;
-};
-
-constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
-constexpr MethodFacts FACTS[] = {
-    {"newton", "f,f'", finder_constants::DERIVATIVE_MAXITS, finder_constants::DERIVATIVE_STEP,
-     finder_constants::DERIVATIVE_RESIDUAL, NONE},
-    {"householder", "f,f',f''", finder_constants::DERIVATIVE_MAXITS,
-     finder_constants::DERIVATIVE_STEP, finder_constants::DERIVATIVE_RESIDUAL, NONE},
-    {"schroder", "f,f',f''", finder_constants::DERIVATIVE_MAXITS, finder_constants::DERIVATIVE_STEP,
-     finder_constants::DERIVATIVE_RESIDUAL, NONE},
-    {"bisection", "f", STAGE_MAXITS, NONE, NONE, finder_constants::BISECTION_WIDTH},
-    {"secant", "f", STAGE_MAXITS, NONE, finder_constants::SECANT_RESIDUAL, NONE},
-    {"halley", "g,g',g''", finder_constants::HALLEY_MAXITS, finder_constants::HALLEY_STEP, NONE,
-     NONE},
-    {"poly1", "g", -1, NONE, NONE, NONE},
-    {"poly4", "g", -1, POLY_TOLERANCE, NONE, NONE},
-    {"poly5", "g", -1, POLY_TOLERANCE, NONE, NONE},
-};
-
-const MethodFacts& facts_of(const char* method) {
-  for (const MethodFacts& f : FACTS)
-    if (std::strcmp(f.method, method) == 0) return f;
-  return FACTS[0];
+// The limit a method uses in the stages: its own, the stages' limit where
+// the caller passes it, or -1 for none.
+std::int32_t stage_limit(const MethodInfo& method) {
+  return method.limit == CALLER_LIMIT ? STAGE_MAXITS : method.limit;
 }
 
 void forward_method(const MethodTrace& m) {
   const std::size_t starts = static_cast<std::size_t>(m.start_count);
   const std::size_t n = m.iterates.size();
   const bool bracket = !m.low.empty();
-  const bool halley = std::strcmp(m.method, "halley") == 0;
+  const MethodInfo& method = method_info(m.method);
+  // Halley's method also shows its own function at every value.
+  double (*const own_function)(double) = method.own_function;
   std::vector<double> values(m.start, m.start + starts);
   values.insert(values.end(), m.iterates.begin(), m.iterates.end());
   for (std::size_t i = 0; i < starts + n; ++i) values.push_back(LEXF(values[i]));
@@ -162,14 +135,14 @@ void forward_method(const MethodTrace& m) {
     values.insert(values.end(), m.low.begin(), m.low.end());
     values.insert(values.end(), m.high.begin(), m.high.end());
   }
-  if (halley)
-    for (std::size_t i = 0; i < starts + n; ++i) values.push_back(HALLEY_G(values[i]));
-  const MethodFacts& f = facts_of(m.method);
+  if (own_function != nullptr)
+    for (std::size_t i = 0; i < starts + n; ++i) values.push_back(own_function(values[i]));
   const std::string stops = stop_test_names(m.stop.tests);
-  valkaron_page_trace_method(m.method, values.data(), m.start_count, static_cast<std::int32_t>(n),
-                             bracket ? 1 : 0, halley ? 1 : 0, m.result, f.evaluations,
-                             m.stop.evaluations, stops.c_str(), f.limit, f.step, f.residual,
-                             f.width);
+  valkaron_page_trace_method(method.trace_name, values.data(), m.start_count,
+                             static_cast<std::int32_t>(n), bracket ? 1 : 0,
+                             own_function != nullptr ? 1 : 0, m.result, method.evaluates,
+                             m.stop.evaluations, stops.c_str(), stage_limit(method), method.step,
+                             method.residual, method.width);
 }
 
 void forward_trace(void*, const PassTrace& trace) {

@@ -2,8 +2,10 @@
 // fixed-point procedures on f's sextic factor.
 //
 // Every formula holds its intermediates in x87 extended precision (the
-// type ext of xfloat/xfloat.h) and rounds to double where a value is stored
-// in a named variable, passed to exp or pow, or returned.
+// type ext of xfloat/xfloat.h), its local variables of that type included,
+// and rounds to double only where a value is stored as a double (a
+// variable, an array element or a member of that type), passed to the
+// exponential or a power, or returned.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,9 @@ namespace valkaron {
 // every value they store after an update, in order, as they compute it;
 // the bisection also the two ends after each midpoint. When the method
 // stops it reports which stop tests held and how many evaluations it made.
-// With no watcher installed nothing is reported and nothing changes.
+// With no iterate watcher installed nothing is reported and nothing changes.
+// (The program's run observer, main/observer.h, is another thing: it sees
+// whole passes.)
 
 // The stop tests of the methods, as bits of StopReport::tests.
 namespace stop_test {
@@ -67,9 +71,9 @@ inline void stop(std::uint32_t tests, std::int32_t f, std::int32_t fprime, std::
 
 // f(x) = m*exp(-k*x^2) * (5*exp(-x^2) - 1) * P(x), P the sextic factor.
 double LEXF(double x);
-// First derivative of f, from its own closed formula (result FPOFX).
+// First derivative of f, from its own closed formula.
 double LEXFPRIME(double x);
-// Second derivative of f, from its own closed formula (result FDPOFX).
+// Second derivative of f, from its own closed formula.
 double LEXFDOUBLEPRIME(double x);
 
 // POLY4 and POLY5 stop once two successive values differ by at most this.

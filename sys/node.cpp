@@ -27,6 +27,7 @@ int node_write(int fd, const char* bytes, int count, double offset);
 int node_open(const char* name, int disposition);
 int node_open_read(const char* name);
 int node_held(const char* name);
+int node_same_file(const char* a, const char* b);
 void node_unlink(const char* name);
 int node_close(int fd);
 void node_exit(int status);
@@ -144,6 +145,13 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
 
 bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
   return capacity > 0 && map_path(name, buffer, static_cast<std::size_t>(capacity));
+}
+
+bool same_file(const char* a, const char* b) {
+  node_setup();
+  char path_a[PATH_CAPACITY], path_b[PATH_CAPACITY];
+  if (!map_path(a, path_a, sizeof path_a) || !map_path(b, path_b, sizeof path_b)) return false;
+  return node_same_file(path_a, path_b) != 0;
 }
 
 std::int32_t open_read(const char* name, Handle* out) {

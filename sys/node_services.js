@@ -140,6 +140,26 @@ mergeInto(LibraryManager.library, {
     return Module.node.held(UTF8ToString(name) + '.lock') ? 1 : 0;
   },
 
+  // The two paths name one file: the same device and inode where both
+  // exist, else the same name in the same folder, its links resolved.
+  node_same_file: function(a, b) {
+    const {fs} = Module.node;
+    const path = require('path');
+    const stat = (p) => { try { return fs.statSync(p, {bigint: true}); } catch (_) { return null; } };
+    const resolved = (p) => {
+      try { return path.join(fs.realpathSync(path.dirname(p)), path.basename(p)); }
+      catch (_) { return null; }
+    };
+    const pathA = UTF8ToString(a);
+    const pathB = UTF8ToString(b);
+    const statA = stat(pathA);
+    const statB = stat(pathB);
+    if (statA && statB) return statA.dev === statB.dev && statA.ino === statB.ino ? 1 : 0;
+    if (statA || statB) return 0;
+    const resolvedA = resolved(pathA);
+    return resolvedA !== null && resolvedA === resolved(pathB) ? 1 : 0;
+  },
+
   node_unlink: function(name) {
     try { Module.node.fs.unlinkSync(UTF8ToString(name)); } catch (_) {}
   },

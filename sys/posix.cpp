@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,18 @@ void ignore_write_signals() {
     return sigaction(SIGPIPE, &action, nullptr) == 0 && sigaction(SIGXFSZ, &action, nullptr) == 0;
   }();
   (void)ignored;
+}
+
+// The real path of the folder of `path` (a mapped path) followed by the
+// file's name in it, into out; false when the folder cannot be resolved.
+bool resolved_path(const char* path, char* out, std::size_t capacity) {
+  char folder[PATH_CAPACITY];
+  char real[PATH_MAX];
+  if (!parent_folder(path, folder, sizeof folder) || realpath(folder, real) == nullptr) return false;
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash != nullptr ? slash + 1 : path;
+  const int n = std::snprintf(out, capacity, "%s/%s", real, name);
+  return n > 0 && static_cast<std::size_t>(n) < capacity;
 }
 
 bool is_folder(const char* folder) {
@@ -171,6 +184,20 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
 
 bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
   return capacity > 0 && map_path(name, buffer, static_cast<std::size_t>(capacity));
+}
+
+bool same_file(const char* a, const char* b) {
+  char path_a[PATH_CAPACITY], path_b[PATH_CAPACITY];
+  if (!map_path(a, path_a, sizeof path_a) || !map_path(b, path_b, sizeof path_b)) return false;
+  struct stat st_a {}, st_b {};
+  const bool exists_a = stat(path_a, &st_a) == 0;
+  const bool exists_b = stat(path_b, &st_b) == 0;
+  if (exists_a && exists_b) return st_a.st_dev == st_b.st_dev && st_a.st_ino == st_b.st_ino;
+  if (exists_a || exists_b) return false;
+  char resolved_a[PATH_CAPACITY + PATH_MAX], resolved_b[PATH_CAPACITY + PATH_MAX];
+  return resolved_path(path_a, resolved_a, sizeof resolved_a) &&
+         resolved_path(path_b, resolved_b, sizeof resolved_b) &&
+         std::strcmp(resolved_a, resolved_b) == 0;
 }
 
 std::int32_t open_read(const char* name, Handle* out) {

@@ -65,6 +65,11 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
 // The name under which this system opens the program file name `name`,
 // NUL-terminated in buffer (capacity bytes). False when it does not fit.
 bool system_file_name(const char* name, char* buffer, std::int32_t capacity);
+// The program file names `a` and `b` name one file as this system resolves
+// them: where both files exist, the same file (links and other spellings
+// of its path included); where neither does, the same name in the same
+// folder. False when either name cannot be resolved.
+bool same_file(const char* a, const char* b);
 // Opens an existing file for reading only (the error-text file).
 // Returns 0 and the handle, or the Windows system error number.
 std::int32_t open_read(const char* name, Handle* out);

@@ -225,6 +225,12 @@ bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
   return true;
 }
 
+bool same_file(const char* a, const char* b) {
+  // The page keeps a file under its name, compared as Windows compares.
+  char key_a[KEY_CAPACITY], key_b[KEY_CAPACITY];
+  return store_key(a, key_a) && store_key(b, key_b) && std::strcmp(key_a, key_b) == 0;
+}
+
 std::int32_t open_read(const char* name, Handle* out) {
   *out = INVALID_HANDLE;
   char key[KEY_CAPACITY];

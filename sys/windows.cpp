@@ -40,6 +40,17 @@ DWORD to_creation(Disposition disposition) {
 
 std::int32_t last_error() { return static_cast<std::int32_t>(GetLastError()); }
 
+// The volume and file index of an existing file (a folder too), which name
+// it however its path is spelled; false when it cannot be opened.
+bool file_id(const char* name, BY_HANDLE_FILE_INFORMATION* info) {
+  HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool got = GetFileInformationByHandle(h, info) != 0;
+  CloseHandle(h);
+  return got;
+}
+
 }  // namespace
 
 Handle std_handle(StdStream which) {
@@ -117,6 +128,24 @@ bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
   if (capacity <= 0 || length >= static_cast<std::size_t>(capacity)) return false;
   std::memcpy(buffer, name, length + 1);
   return true;
+}
+
+bool same_file(const char* a, const char* b) {
+  BY_HANDLE_FILE_INFORMATION info_a{}, info_b{};
+  const bool exists_a = file_id(a, &info_a);
+  const bool exists_b = file_id(b, &info_b);
+  if (exists_a && exists_b) {
+    return info_a.dwVolumeSerialNumber == info_b.dwVolumeSerialNumber &&
+           info_a.nFileIndexHigh == info_b.nFileIndexHigh &&
+           info_a.nFileIndexLow == info_b.nFileIndexLow;
+  }
+  if (exists_a || exists_b) return false;
+  // Neither exists: the full paths, which Windows compares without case.
+  char full_a[MAX_PATH], full_b[MAX_PATH];
+  const DWORD length_a = GetFullPathNameA(a, MAX_PATH, full_a, nullptr);
+  const DWORD length_b = GetFullPathNameA(b, MAX_PATH, full_b, nullptr);
+  if (length_a == 0 || length_a >= MAX_PATH || length_b == 0 || length_b >= MAX_PATH) return false;
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full_a, -1, full_b, -1) == CSTR_EQUAL;
 }
 
 std::int32_t open_read(const char* name, Handle* out) {

@@ -183,6 +183,65 @@ TEST(Trace, AFileThatCannotBeCreatedStopsBeforeTheBanner) {
   EXPECT_FALSE(fs::exists(sandbox.coords_file()));
 }
 
+// The coordinates file named as the trace file, however the name reaches
+// it: refused before the banner with one line and status 2, the file as it
+// was (an earlier run's, or none). Created, the trace file would have
+// replaced it, and the run could not have opened it.
+TEST(Trace, TheCoordinatesFileIsRefusedAsTheTraceFile) {
+  Sandbox sandbox;
+  const fs::path coords = sandbox.coords_file();
+  std::vector<std::string> names = {"c:\\temp\\coords.dat", "C:/TEMP/coords.dat"};
+  // The system's own names for it, where the run and this test share the
+  // file system's names (under Wine the program's name is the place).
+  if (mode().name != "wine") {
+    names.push_back(coords.string());
+    names.push_back((coords.parent_path() / "." / "coords.dat").string());
+    fs::create_directories(coords.parent_path() / "elsewhere");
+    names.push_back((coords.parent_path() / "elsewhere" / ".." / "coords.dat").string());
+    fs::create_directory_symlink(coords.parent_path(), sandbox.root() / "temp-link");
+    names.push_back((sandbox.root() / "temp-link" / "coords.dat").string());
+  }
+  for (const bool earlier : {true, false}) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name + (earlier ? ", with an earlier file" : ", with none"));
+      if (earlier) {
+        std::ofstream(coords, std::ios::binary) << "an earlier file\r\n";
+      } else {
+        fs::remove(coords);
+      }
+      const RunResult run = run_piped(sandbox, read_data("full_run.in"), tracing({"--trace", name}));
+      EXPECT_EQ(run.exit_status, 2);
+      EXPECT_EQ(run.output, "");
+      const std::string errors = without_cr(run.errors);
+      EXPECT_EQ(count(errors, "\n"), 1u) << errors;
+      EXPECT_EQ(count(errors, "coordinates file"), 1u) << errors;
+      if (earlier) {
+        EXPECT_EQ(read_file(coords), "an earlier file\r\n");
+      } else {
+        EXPECT_FALSE(fs::exists(coords));
+      }
+    }
+  }
+  // A link to the file itself, where it exists: the same file.
+  if (mode().name != "wine") {
+    std::ofstream(coords, std::ios::binary) << "an earlier file\r\n";
+    fs::create_symlink(coords, sandbox.root() / "coords-link.dat");
+    const RunResult run = run_piped(sandbox, read_data("full_run.in"),
+                                    tracing({"--trace", (sandbox.root() / "coords-link.dat").string()}));
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(read_file(coords), "an earlier file\r\n");
+  }
+  // A file of the same name in another folder is a trace file like any other.
+  const fs::path other = sandbox.root() / "other";
+  fs::create_directories(other);
+  RunOptions options = tracing({"--trace", "coords.dat"});
+  options.cwd = other;
+  const RunResult run = run_piped(sandbox, read_data("full_run.in"), options);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(read_file(coords), read_data("full_run_coords.dat"));
+  EXPECT_TRUE(read_file(other / "coords.dat").starts_with(HEADER));
+}
+
 TEST(Trace, AFailingWriteIsToldOnceAndTheRunGoesOn) {
   if (mode().name != "linux") GTEST_SKIP() << "the file-size limit binds the program itself only natively";
   // Room for the coordinates file, not for the first pass's rows.

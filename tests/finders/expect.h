@@ -11,11 +11,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "tests/model/decimal.h"
+#include "tests/support/bits.h"
 #include "xfloat/xfloat.h"
 
 namespace valkaron::testing {
@@ -46,11 +46,6 @@ inline ::testing::AssertionResult Matches(double actual, const std::string& expe
     return SpacingsBetween(actual, value) <= static_cast<double>(spacings) ? ::testing::AssertionSuccess() : fail();
   }
   return MatchesDecimal(actual, expected);
-}
-
-// Same bits, so that NaN and a negative zero compare as well.
-inline bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace valkaron::testing

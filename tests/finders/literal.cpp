@@ -163,4 +163,27 @@ Outcome halley(double X) {
   return out;
 }
 
+namespace {
+struct Row {
+  Method method;
+  Transcription transcription;
+};
+constexpr Row TRANSCRIPTIONS[] = {
+    {Method::Newton, {newton, nullptr}},       {Method::Bisection, {nullptr, bisection}},
+    {Method::Secant, {nullptr, secant}},       {Method::Halley, {halley, nullptr}},
+    {Method::Householder, {householder, nullptr}}, {Method::Schroder, {schroder, nullptr}},
+};
+}  // namespace
+
+const Transcription* transcription_of(Method method) {
+  for (const Row& row : TRANSCRIPTIONS)
+    if (row.method == method) return &row.transcription;
+  return nullptr;
+}
+
+Outcome run_transcription(const Transcription& t, std::int32_t maxits, double low, double high,
+                          double guess) {
+  return t.from_guess != nullptr ? t.from_guess(guess) : t.from_interval(maxits, low, high);
+}
+
 }  // namespace valkaron::literal

@@ -1,81 +1,91 @@
-// Sweeps of many starting values: every finder returns bit for bit what the
-// literal transcription returns, within its update limit.
+// Sweeps of many starting values over every finder of the method table:
+// each returns bit for bit what its literal transcription returns, within
+// its update limit, counted from what the finder reports to its iterate
+// watcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <string>
 #include <vector>
 
-#include "finders/finders.h"
+#include "finders/methods.h"
 #include "tests/finders/expect.h"
 #include "tests/finders/literal.h"
+#include "tests/finders/starts.h"
+#include "tests/finders/watched.h"
 
 namespace valkaron {
 namespace {
 
 using testing::SameBits;
+using testing::Starts;
+using testing::watched;
+using testing::Watched;
 
-std::vector<double> Starts(double low, double high, double step) {
-  std::vector<double> xs;
-  for (int i = 0; low + i * step <= high; ++i) xs.push_back(low + i * step);
-  const double inf = std::numeric_limits<double>::infinity();
-  for (double x : {0.0, -0.0, 1e-300, -1e-300, 1.2686362411795197, -1.2686362411795197, -2.9999999839531983,
-                   3.1417920598971265, 54.36563575, 120.0, -120.0, 200.0, 431.0, 1e52, -1e52, inf, -inf,
-                   std::numeric_limits<double>::quiet_NaN()}) {
-    xs.push_back(x);
+// The finders are the methods with an iteration limit; each has its
+// transcription, so that a new one cannot go untested here.
+TEST(Sweep, EveryFinderHasItsTranscription) {
+  for (const MethodInfo& method : METHODS) {
+    const bool finder = method.limit != NO_LIMIT;
+    const literal::Transcription* t = literal::transcription_of(method.method);
+    EXPECT_EQ(t != nullptr, finder) << method.entry_name;
+    if (t == nullptr) continue;
+    EXPECT_EQ(t->from_guess != nullptr, method.starts == StartValues::Guess) << method.entry_name;
   }
-  return xs;
 }
 
-struct OneStartFinder {
-  const char* name;
-  double (*finder)(double);
-  literal::Outcome (*transcription)(double);
-  long limit;
+// The grid of each one-start finder: Halley's method is defined on a wider
+// range, out to where its exponential underflows.
+struct Grid {
   double low, high, step;
 };
+Grid grid_of(Method method) {
+  return method == Method::Halley ? Grid{-30.0, 30.0, 0.0437} : Grid{-12.0, 12.0, 0.0173};
+}
 
 TEST(Sweep, OneStartFinders) {
-  const OneStartFinder finders[] = {
-      {"NEWTONSMETHOD", NEWTONSMETHOD, literal::newton, 1002, -12.0, 12.0, 0.0173},
-      {"HOUSEHOLDERS", HOUSEHOLDERS, literal::householder, 1002, -12.0, 12.0, 0.0173},
-      {"SCHRODERS", SCHRODERS, literal::schroder, 1002, -12.0, 12.0, 0.0173},
-      {"HALLEYSMETHOD", HALLEYSMETHOD, literal::halley, 100002, -30.0, 30.0, 0.0437},
-  };
-  for (const auto& f : finders) {
+  for (const MethodInfo& method : METHODS) {
+    const literal::Transcription* t = literal::transcription_of(method.method);
+    if (t == nullptr || method.starts != StartValues::Guess) continue;
+    // The limit test comes after the update that follows `limit` earlier
+    // iterations.
+    const long limit = method.limit + 2;
+    const Grid grid = grid_of(method.method);
     long most = 0;
-    for (double x : Starts(f.low, f.high, f.step)) {
-      const literal::Outcome o = f.transcription(x);
-      const double r = f.finder(x);
-      ASSERT_TRUE(SameBits(r, o.root)) << f.name << "(" << x << ") = " << r << ", literally " << o.root;
-      ASSERT_LE(o.updates, f.limit) << f.name << "(" << x << ")";
-      most = std::max(most, o.updates);
+    for (double x : Starts(grid.low, grid.high, grid.step)) {
+      const literal::Outcome o = t->from_guess(x);
+      const Watched w = watched([&] { return method.from_guess(x); });
+      ASSERT_TRUE(SameBits(w.result, o.root))
+          << method.entry_name << "(" << x << ") = " << w.result << ", literally " << o.root;
+      ASSERT_TRUE(SameBits(method.from_guess(x), o.root)) << method.entry_name << "(" << x << ") unwatched";
+      ASSERT_EQ(w.updates(), o.updates) << method.entry_name << "(" << x << ")";
+      ASSERT_LE(w.updates(), limit) << method.entry_name << "(" << x << ")";
+      most = std::max(most, w.updates());
     }
-    RecordProperty(std::string(f.name) + "_most_updates", static_cast<int>(most));
+    RecordProperty(std::string(method.entry_name) + "_most_updates", static_cast<int>(most));
   }
 }
 
-struct TwoStartFinder {
-  const char* name;
-  double (*finder)(std::int32_t, double, double);
-  literal::Outcome (*transcription)(std::int32_t, double, double);
-};
-
 TEST(Sweep, TwoStartFinders) {
-  const TwoStartFinder finders[] = {
-      {"BISECTIONMETHOD", BISECTIONMETHOD, literal::bisection},
-      {"SECANTMETHOD", SECANTMETHOD, literal::secant},
-  };
-  std::vector<double> ends = Starts(-5.0, 5.0, 0.37);
-  for (const auto& f : finders) {
+  const std::vector<double> ends = Starts(-5.0, 5.0, 0.37);
+  for (const MethodInfo& method : METHODS) {
+    const literal::Transcription* t = literal::transcription_of(method.method);
+    if (t == nullptr || method.starts != StartValues::Interval) continue;
     for (std::int32_t maxits : {1000, 3, 0}) {
       for (double x0 : ends) {
         for (double x1 : ends) {
-          const literal::Outcome o = f.transcription(maxits, x0, x1);
-          const double r = f.finder(maxits, x0, x1);
-          ASSERT_TRUE(SameBits(r, o.root))
-              << f.name << "(" << maxits << ", " << x0 << ", " << x1 << ") = " << r << ", literally " << o.root;
-          ASSERT_LE(o.updates, std::max(maxits, 0) + 1) << f.name << "(" << maxits << ", " << x0 << ", " << x1 << ")";
+          const literal::Outcome o = t->from_interval(maxits, x0, x1);
+          const Watched w = watched([&] { return method.from_interval(maxits, x0, x1); });
+          ASSERT_TRUE(SameBits(w.result, o.root)) << method.entry_name << "(" << maxits << ", " << x0
+                                                  << ", " << x1 << ") = " << w.result
+                                                  << ", literally " << o.root;
+          ASSERT_TRUE(SameBits(method.from_interval(maxits, x0, x1), o.root))
+              << method.entry_name << "(" << maxits << ", " << x0 << ", " << x1 << ") unwatched";
+          ASSERT_EQ(w.updates(), o.updates)
+              << method.entry_name << "(" << maxits << ", " << x0 << ", " << x1 << ")";
+          ASSERT_LE(w.updates(), std::max(maxits, 0) + 1)
+              << method.entry_name << "(" << maxits << ", " << x0 << ", " << x1 << ")";
         }
       }
     }

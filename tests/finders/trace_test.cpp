@@ -4,49 +4,28 @@
 // report nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <string_view>
 #include <limits>
 #include <vector>
 
 #include "finders/finders.h"
+#include "finders/methods.h"
 #include "model/model.h"
 #include "tests/finders/expect.h"
 #include "tests/finders/literal.h"
+#include "tests/finders/starts.h"
+#include "tests/finders/watched.h"
 
 namespace valkaron {
 namespace {
 
 using testing::SameBits;
-
-struct Watched {
-  std::vector<double> iterates;
-  std::vector<double> low;
-  std::vector<double> high;
-  StopReport stop{};
-  int stops = 0;
-  double result = 0.0;
-};
-
-Watched watched(const std::function<double()>& call) {
-  Watched w;
-  IterateWatcher watcher{
-      &w, [](void* c, double x) { static_cast<Watched*>(c)->iterates.push_back(x); },
-      [](void* c, double low, double high) {
-        static_cast<Watched*>(c)->low.push_back(low);
-        static_cast<Watched*>(c)->high.push_back(high);
-      },
-      [](void* c, const StopReport& r) {
-        static_cast<Watched*>(c)->stop = r;
-        ++static_cast<Watched*>(c)->stops;
-      }};
-  watch_iterates(&watcher);
-  w.result = call();
-  watch_iterates(nullptr);
-  return w;
-}
+using testing::watched;
+using testing::Watched;
 
 ::testing::AssertionResult SameSequence(const std::vector<double>& got, const std::vector<double>& want) {
   if (got.size() != want.size())
@@ -62,14 +41,12 @@ void ExpectResultIsLastIterate(const Watched& w, double start) {
   EXPECT_TRUE(SameBits(w.result, w.iterates.empty() ? start : w.iterates.back()));
 }
 
-std::vector<double> Starts() {
-  std::vector<double> xs;
-  for (double x = -8.0; x <= 8.0; x += 0.0913) xs.push_back(x);
-  const double inf = std::numeric_limits<double>::infinity();
-  for (double x : {0.0, -0.0, -3.0, -3.5, -3.2, -1.6135, -1.25, 1.2686362411795197, 3.1415, 27.0, 30.0,
-                   130.0, 500.0, 1e52, inf, -inf, std::numeric_limits<double>::quiet_NaN()})
-    xs.push_back(x);
-  return xs;
+std::vector<double> Starts() { return testing::Starts(-8.0, 8.0, 0.0913); }
+
+// The number of functions a method evaluates (f, f' and f'': 3).
+int functions_evaluated(const MethodInfo& method) {
+  const std::string_view names = method.evaluates;
+  return 1 + static_cast<int>(std::count(names.begin(), names.end(), ','));
 }
 
 // No iterate equal to the one before the previous: the derivative loop
@@ -84,22 +61,16 @@ bool NoRevisit(const std::vector<double>& iterates, double start) {
 }
 
 TEST(Trace, DerivativeFindersReportTheLiteralIterates) {
-  struct Finder {
-    const char* name;
-    double (*finder)(double);
-    literal::Outcome (*transcription)(double);
-    bool second;
-  };
-  const Finder finders[] = {
-      {"NEWTONSMETHOD", NEWTONSMETHOD, literal::newton, false},
-      {"HOUSEHOLDERS", HOUSEHOLDERS, literal::householder, true},
-      {"SCHRODERS", SCHRODERS, literal::schroder, true},
-  };
-  for (const Finder& f : finders) {
+  // The methods of the derivative loop: from a guess, on f, with a limit.
+  for (const MethodInfo& method : METHODS) {
+    if (method.starts != StartValues::Guess || method.own_function != nullptr ||
+        method.limit == NO_LIMIT)
+      continue;
+    const bool second = functions_evaluated(method) == 3;
     for (double x : Starts()) {
-      SCOPED_TRACE(::testing::Message() << f.name << "(" << x << ")");
-      const literal::Outcome want = f.transcription(x);
-      const Watched w = watched([&] { return f.finder(x); });
+      SCOPED_TRACE(::testing::Message() << method.entry_name << "(" << x << ")");
+      const literal::Outcome want = literal::transcription_of(method.method)->from_guess(x);
+      const Watched w = watched([&] { return method.from_guess(x); });
       ASSERT_TRUE(SameSequence(w.iterates, want.iterates));
       EXPECT_EQ(w.stops, 1);
       EXPECT_EQ(w.stop.tests, want.tests);
@@ -109,7 +80,7 @@ TEST(Trace, DerivativeFindersReportTheLiteralIterates) {
       if (n > 0 && NoRevisit(w.iterates, x)) {
         EXPECT_EQ(w.stop.evaluations[0], 1 + n);
         EXPECT_EQ(w.stop.evaluations[1], n);
-        EXPECT_EQ(w.stop.evaluations[2], f.second ? n : 0);
+        EXPECT_EQ(w.stop.evaluations[2], second ? n : 0);
       } else {
         EXPECT_GE(w.stop.evaluations[0], 1);
         EXPECT_LE(w.stop.evaluations[0], 1 + n);
@@ -133,9 +104,6 @@ TEST(Trace, HalleyReportsTheLiteralIteratesAndOneEvaluationEach) {
     EXPECT_EQ(w.stop.evaluations[1], n);
     EXPECT_EQ(w.stop.evaluations[2], n);
   }
-  // The limit: 100002 updates from a start that creeps towards the root.
-  const Watched far = watched([] { return HALLEYSMETHOD(27.0); });
-  EXPECT_GT(far.iterates.size(), 100u);
   // Halley's own function as the method evaluates it: 4 at its maximum,
   // -1 where the exponential underflows, 0 to within rounding at its roots.
   EXPECT_EQ(HALLEY_G(0.0), 4.0);

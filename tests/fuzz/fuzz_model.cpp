@@ -38,8 +38,10 @@
 #include <string>
 #include <vector>
 
+#include "finders/methods.h"
 #include "model/model.h"
 #include "tests/fuzz/model_api.h"
+#include "tests/support/bits.h"
 #include "xfloat/soft.h"
 #include "xfloat/xfloat.h"
 
@@ -51,35 +53,42 @@ using model_fuzz::Trace;
 const ModelApi& hardware = valkaron::model_api;
 const ModelApi& software = valkaron_soft::model_api;
 
-enum Function : int {
-  LEXF,
-  LEXFPRIME,
-  LEXFDOUBLEPRIME,
-  POLY1,
-  POLY4,
-  POLY5,
-  HALLEY_G,
-  NEWTONSMETHOD,
-  BISECTIONMETHOD,
-  SECANTMETHOD,
-  HALLEYSMETHOD,
-  HOUSEHOLDERS,
-  SCHRODERS,
-  FUNCTION_COUNT
-};
+// The functions the harness calls: the model's own, then the rows of the
+// method table (finders/methods.h) in its order, the row's index added to
+// MODEL_FUNCTIONS.
+enum ModelFunction : int { LEXF, LEXFPRIME, LEXFDOUBLEPRIME, HALLEY_G, MODEL_FUNCTIONS };
+using Function = int;
+constexpr int FUNCTION_COUNT = MODEL_FUNCTIONS + static_cast<int>(valkaron::METHOD_COUNT);
+constexpr const char* MODEL_NAMES[MODEL_FUNCTIONS] = {"LEXF", "LEXFPRIME", "LEXFDOUBLEPRIME",
+                                                      "HALLEY_G"};
 
-// The names, and the selector slots of each in a run of all functions: the
-// model functions take most, since one run of a finder costs up to
-// thousands of their evaluations.
-struct FunctionInfo {
-  const char* name;
-  int slots;
-};
-constexpr FunctionInfo functions[FUNCTION_COUNT] = {
-    {"LEXF", 4},          {"LEXFPRIME", 4},       {"LEXFDOUBLEPRIME", 4}, {"POLY1", 4},
-    {"POLY4", 4},         {"POLY5", 4},           {"HALLEY_G", 2},        {"NEWTONSMETHOD", 1},
-    {"BISECTIONMETHOD", 1}, {"SECANTMETHOD", 1},  {"HALLEYSMETHOD", 1},   {"HOUSEHOLDERS", 1},
-    {"SCHRODERS", 1}};
+// The row of a function that is a method, else null.
+const valkaron::MethodInfo* method_of(Function f) {
+  return f >= MODEL_FUNCTIONS ? &valkaron::METHODS[f - MODEL_FUNCTIONS] : nullptr;
+}
+
+const char* name_of(Function f) {
+  const valkaron::MethodInfo* method = method_of(f);
+  return method != nullptr ? method->entry_name : MODEL_NAMES[f];
+}
+
+// The selector slots of a function in a run of all functions: the model
+// functions and the procedures without a limit take most, since one run of
+// a finder costs up to thousands of their evaluations. Their order is the
+// layout of the selector byte (the seeds of .ci/fuzz name slots): the
+// model's functions, the methods without a limit, Halley's g, then the
+// methods with a limit, each group in its table's order.
+std::vector<Function> all_slots() {
+  std::vector<Function> slots;
+  const auto add = [&](Function f, std::size_t count) { slots.insert(slots.end(), count, f); };
+  for (Function f : {LEXF, LEXFPRIME, LEXFDOUBLEPRIME}) add(f, 4);
+  for (Function f = MODEL_FUNCTIONS; f < FUNCTION_COUNT; ++f)
+    if (method_of(f)->limit == valkaron::NO_LIMIT) add(f, 4);
+  add(HALLEY_G, 2);
+  for (Function f = MODEL_FUNCTIONS; f < FUNCTION_COUNT; ++f)
+    if (method_of(f)->limit != valkaron::NO_LIMIT) add(f, 1);
+  return slots;
+}
 
 // The passes of POLY4's and POLY5's step that the harness tries before it
 // gives up on a start. Near the roots that the program's last two stages
@@ -95,11 +104,7 @@ std::vector<Function> slots;
 std::uint64_t runs[FUNCTION_COUNT];
 std::uint64_t unbounded[FUNCTION_COUNT];
 
-std::uint64_t bits(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using valkaron::testing::bits;
 
 unsigned long long hex(double x) { return static_cast<unsigned long long>(bits(x)); }
 
@@ -185,13 +190,14 @@ bool stops_software(double X0, double F) {
   return !(valkaron::xfloat::soft_fabs(soft_ext(X0) - soft_ext(F)) > soft_ext(valkaron::POLY_TOLERANCE));
 }
 
-// POLY4 or POLY5 from x0: the step from both builds, pass by pass, then
-// the procedures themselves when the steps stop within the bound.
+// A procedure that iterates its step with no limit (POLY4, POLY5) from x0:
+// the step from both builds, pass by pass, then the procedure itself when
+// the steps stop within the bound.
 void fixed_point(Function f, const Inputs& in) {
-  const bool four = f == POLY4;
-  const char* step_name = four ? "poly::g4 (the step of POLY4)" : "poly::g5 (the step of POLY5)";
-  double (*const hard_step)(double) = four ? hardware.g4 : hardware.g5;
-  double (*const soft_step)(double) = four ? software.g4 : software.g5;
+  const std::size_t row = static_cast<std::size_t>(f - MODEL_FUNCTIONS);
+  const std::string step_name = std::string("the step of ") + name_of(f);
+  double (*const hard_step)(double) = hardware.methods[row].fixed_point_step;
+  double (*const soft_step)(double) = software.methods[row].fixed_point_step;
   double X0 = in.x0;
   for (int pass = 1;; ++pass) {
     if (pass > FIXED_POINT_BOUND) {
@@ -199,25 +205,25 @@ void fixed_point(Function f, const Inputs& in) {
       return;
     }
     const double F = hard_step(X0);
-    expect_same(step_name, {X0, 0.0, 0, false, false}, F, soft_step(X0));
+    expect_same(step_name.c_str(), {X0, 0.0, 0, false, false}, F, soft_step(X0));
     const bool stop = stops_hardware(X0, F);
     if (stop != stops_software(X0, F)) {
       std::fprintf(stderr,
                    "fuzz_model: the stop test of %s differs between the hardware and the software "
                    "extended type\n  X0 = %a (0x%016llx), F = %a (0x%016llx): hardware %s, software %s\n",
-                   functions[f].name, X0, hex(X0), F, hex(F), stop ? "stops" : "goes on",
+                   name_of(f), X0, hex(X0), F, hex(F), stop ? "stops" : "goes on",
                    stop ? "goes on" : "stops");
       std::abort();
     }
     if (stop) {
-      const double hard = compare(functions[f].name, in, [&](const ModelApi& api) {
-        return four ? api.POLY4(in.x0) : api.POLY5(in.x0);
+      const double hard = compare(name_of(f), in, [&](const ModelApi& api) {
+        return api.methods[row].from_guess(in.x0);
       });
       if (bits(hard) != bits(F)) {
         std::fprintf(stderr,
                      "fuzz_model: %s(%a) = %a (0x%016llx), but its steps stopped at %a (0x%016llx) "
                      "after %d passes\n",
-                     functions[f].name, in.x0, hard, hex(hard), F, hex(F), pass);
+                     name_of(f), in.x0, hard, hex(hard), F, hex(F), pass);
         std::abort();
       }
       return;
@@ -227,33 +233,30 @@ void fixed_point(Function f, const Inputs& in) {
 }
 
 void run(Function f, const Inputs& in) {
-  const char* name = functions[f].name;
+  const char* name = name_of(f);
   const double x = in.x0;
-  switch (f) {
-    case LEXF: expect_same(name, in, hardware.LEXF(x), software.LEXF(x)); break;
-    case LEXFPRIME: expect_same(name, in, hardware.LEXFPRIME(x), software.LEXFPRIME(x)); break;
-    case LEXFDOUBLEPRIME:
-      expect_same(name, in, hardware.LEXFDOUBLEPRIME(x), software.LEXFDOUBLEPRIME(x));
-      break;
-    case POLY1: compare(name, in, [&](const ModelApi& api) { return api.POLY1(x); }); break;
-    case POLY4:
-    case POLY5: fixed_point(f, in); break;
-    case HALLEY_G: expect_same(name, in, hardware.HALLEY_G(x), software.HALLEY_G(x)); break;
-    case NEWTONSMETHOD:
-      compare(name, in, [&](const ModelApi& api) { return api.NEWTONSMETHOD(x); });
-      break;
-    case BISECTIONMETHOD:
-      compare(name, in, [&](const ModelApi& api) { return api.BISECTIONMETHOD(in.maxits, in.x0, in.x1); });
-      break;
-    case SECANTMETHOD:
-      compare(name, in, [&](const ModelApi& api) { return api.SECANTMETHOD(in.maxits, in.x0, in.x1); });
-      break;
-    case HALLEYSMETHOD:
-      compare(name, in, [&](const ModelApi& api) { return api.HALLEYSMETHOD(x); });
-      break;
-    case HOUSEHOLDERS: compare(name, in, [&](const ModelApi& api) { return api.HOUSEHOLDERS(x); }); break;
-    case SCHRODERS: compare(name, in, [&](const ModelApi& api) { return api.SCHRODERS(x); }); break;
-    case FUNCTION_COUNT: break;
+  const valkaron::MethodInfo* method = method_of(f);
+  if (method == nullptr) {
+    double (*ModelApi::*function)(double) = nullptr;
+    switch (static_cast<ModelFunction>(f)) {
+      case LEXF: function = &ModelApi::LEXF; break;
+      case LEXFPRIME: function = &ModelApi::LEXFPRIME; break;
+      case LEXFDOUBLEPRIME: function = &ModelApi::LEXFDOUBLEPRIME; break;
+      case HALLEY_G: function = &ModelApi::HALLEY_G; break;
+      case MODEL_FUNCTIONS: return;
+    }
+    expect_same(name, in, (hardware.*function)(x), (software.*function)(x));
+    return;
+  }
+  const std::size_t row = static_cast<std::size_t>(f - MODEL_FUNCTIONS);
+  if (method->fixed_point_step != nullptr) {
+    fixed_point(f, in);
+  } else if (method->starts == valkaron::StartValues::Guess) {
+    compare(name, in, [&](const ModelApi& api) { return api.methods[row].from_guess(x); });
+  } else {
+    compare(name, in, [&](const ModelApi& api) {
+      return api.methods[row].from_interval(in.maxits, in.x0, in.x1);
+    });
   }
 }
 
@@ -261,8 +264,8 @@ void print_runs() {
   std::fprintf(stderr, "fuzz_model: inputs run per function:");
   for (int f = 0; f < FUNCTION_COUNT; ++f) {
     if (runs[f] == 0) continue;
-    std::fprintf(stderr, " %s %llu", functions[f].name, static_cast<unsigned long long>(runs[f]));
-    if (f == POLY4 || f == POLY5) {
+    std::fprintf(stderr, " %s %llu", name_of(f), static_cast<unsigned long long>(runs[f]));
+    if (method_of(f) != nullptr && method_of(f)->fixed_point_step != nullptr) {
       std::fprintf(stderr, " (%llu past %d passes)", static_cast<unsigned long long>(unbounded[f]),
                    FIXED_POINT_BOUND);
     }
@@ -279,15 +282,15 @@ void choose(const std::string& only) {
     const std::string name = only.substr(start, end - start);
     int found = -1;
     for (int f = 0; f < FUNCTION_COUNT; ++f) {
-      if (name == functions[f].name) found = f;
+      if (name == name_of(f)) found = f;
     }
     if (found < 0) {
       std::fprintf(stderr, "fuzz_model: VALKARON_FUZZ_ONLY names \"%s\"; the names are:", name.c_str());
-      for (const FunctionInfo& info : functions) std::fprintf(stderr, " %s", info.name);
+      for (int f = 0; f < FUNCTION_COUNT; ++f) std::fprintf(stderr, " %s", name_of(f));
       std::fprintf(stderr, "\n");
       std::exit(1);
     }
-    slots.push_back(static_cast<Function>(found));
+    slots.push_back(found);
     start = end + 1;
   }
 }
@@ -307,9 +310,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   if (only != nullptr && *only != '\0') {
     choose(only);
   } else {
-    for (int f = 0; f < FUNCTION_COUNT; ++f) {
-      for (int i = 0; i < functions[f].slots; ++i) slots.push_back(static_cast<Function>(f));
-    }
+    slots = all_slots();
   }
   std::atexit(print_runs);
   return 0;
@@ -325,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&maxits, bytes + 17, 2);
   in.maxits = maxits;
   const Function f = slots[bytes[0] % slots.size()];
-  in.two_ends = f == BISECTIONMETHOD || f == SECANTMETHOD;
+  in.two_ends = method_of(f) != nullptr && method_of(f)->starts == valkaron::StartValues::Interval;
   in.watched = (bytes[0] & 0x80) != 0;
   ++runs[f];
   run(f, in);

@@ -2,12 +2,13 @@
 // of a signature there fails to compile here.
 #include "tests/fuzz/model_api.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
-#include "finders/finders.h"
+#include "finders/methods.h"
 #include "model/model.h"
-#include "model/poly.h"
 
 namespace valkaron {
 
@@ -47,6 +48,14 @@ void record(model_fuzz::Trace* trace) {
   watch_iterates(&watcher);
 }
 
+// The entry points of the method table's rows.
+constexpr auto METHOD_ENTRIES = [] {
+  std::array<model_fuzz::MethodEntry, METHOD_COUNT> entries{};
+  for (std::size_t i = 0; i < METHOD_COUNT; ++i)
+    entries[i] = {METHODS[i].from_guess, METHODS[i].from_interval, METHODS[i].fixed_point_step};
+  return entries;
+}();
+
 }  // namespace
 
 const model_fuzz::ModelApi model_api = {
@@ -54,18 +63,9 @@ const model_fuzz::ModelApi model_api = {
     LEXF,
     LEXFPRIME,
     LEXFDOUBLEPRIME,
-    POLY1,
-    POLY4,
-    POLY5,
-    poly::g4,
-    poly::g5,
     HALLEY_G,
-    NEWTONSMETHOD,
-    BISECTIONMETHOD,
-    SECANTMETHOD,
-    HALLEYSMETHOD,
-    HOUSEHOLDERS,
-    SCHRODERS,
+    METHOD_ENTRIES.data(),
+    METHOD_ENTRIES.size(),
     record,
 };
 

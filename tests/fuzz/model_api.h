@@ -6,6 +6,7 @@
 // namespace is renamed on its command line, valkaron_soft::model_api.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace model_fuzz {
@@ -22,25 +23,23 @@ struct Trace {
   bool operator==(const Trace&) const = default;
 };
 
+// One row of the method table (finders/methods.h) as one build has it.
+struct MethodEntry {
+  double (*from_guess)(double);
+  double (*from_interval)(std::int32_t, double, double);
+  double (*fixed_point_step)(double);
+};
+
 struct ModelApi {
   // Whether the build's extended type is the hardware's (xfloat/xfloat.h).
   bool hardware_ext;
   double (*LEXF)(double);
   double (*LEXFPRIME)(double);
   double (*LEXFDOUBLEPRIME)(double);
-  double (*POLY1)(double);
-  double (*POLY4)(double);
-  double (*POLY5)(double);
-  // The steps of POLY4's and POLY5's fixed-point loops.
-  double (*g4)(double);
-  double (*g5)(double);
   double (*HALLEY_G)(double);
-  double (*NEWTONSMETHOD)(double);
-  double (*BISECTIONMETHOD)(std::int32_t, double, double);
-  double (*SECANTMETHOD)(std::int32_t, double, double);
-  double (*HALLEYSMETHOD)(double);
-  double (*HOUSEHOLDERS)(double);
-  double (*SCHRODERS)(double);
+  // The rows of the method table, in its order.
+  const MethodEntry* methods;
+  std::size_t method_count;
   // Installs an iterate watcher that records into `trace` (null for none).
   void (*record)(Trace* trace);
 };

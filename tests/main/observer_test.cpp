@@ -1,5 +1,5 @@
-// The watcher's reports: the program runs whole scripted sessions in a child
-// process with a watcher that writes every report down, and each report is
+// The observer's reports: the program runs whole scripted sessions in a
+// child process with an observer that writes every report down, and each report is
 // checked against what the session typed and against what the same run
 // printed and wrote to its coordinates file.
 #include "main/observer.h"
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "finders/methods.h"
 #include "main/main.h"
 #include "tests/textio/child.h"
 #include "textio/edit.h"
@@ -24,13 +25,13 @@ namespace {
 
 namespace child = testing_child;
 
-// --- the child: a run with a watcher that writes its reports down ---------
+// --- the child: a run with an observer that writes its reports down --------
 
 // One line per report, values in hexadecimal so that every bit survives.
 void say_pass(void*, const PassReport& r) {
   child::say("pass|%d|%d|%a|%a|%a|%a|%a|%a|%a|%a|%a|%d|%s", r.stage, r.pass, r.tip_low, r.tip_high,
              r.tolerance, r.low, r.high, r.guess, r.newton, r.bisection, r.third,
-             r.accepted ? 1 : 0, r.third_method);
+             r.accepted ? 1 : 0, method_info(r.third_method).trace_name);
 }
 
 void say_coordinates(void*, const CoordinatesReport& report) {
@@ -73,9 +74,12 @@ Reports parse_reports(const std::string& report) {
     if (f[0] == "pass" && f.size() == 14) {
       if (!r.sets.empty()) r.sets_after_passes = false;
       r.third_methods.push_back(f[13]);
+      const MethodInfo* third = method_named(f[13]);
+      if (third == nullptr) ADD_FAILURE() << "no method is named " << f[13];
       r.passes.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), number(f[3]),
                           number(f[4]), number(f[5]), number(f[6]), number(f[7]), number(f[8]),
-                          number(f[9]), number(f[10]), number(f[11]), nullptr, f[12] == "1"});
+                          number(f[9]), number(f[10]), number(f[11]),
+                          third != nullptr ? third->method : Method::Newton, f[12] == "1"});
     } else if (f[0] == "set" && f.size() == 8) {
       r.sets.push_back({std::atoi(f[1].c_str()), number(f[2]), number(f[3]), number(f[4]),
                         f[5] == "1", number(f[6]), f[7] == "1"});

@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "tests/support/bits.h"
 #include "xfloat/xfloat.h"
 
 namespace valkaron::testing {
@@ -18,12 +18,6 @@ inline constexpr int scale = 10;
 #else
 inline constexpr int scale = 1;
 #endif
-
-inline std::uint64_t bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
 
 // splitmix64 from a seed.
 struct Sample {

@@ -9,7 +9,7 @@
 //   model  the target function, its derivatives, the polynomial procedures
 //   finder the six root finders from starts across the roots' range
 //   trace  every iterate the finders and the fixed-point procedures report
-//          to a watcher from starts across that range, with its shortest
+//          to an iterate watcher from starts across that range, with its shortest
 //          decimal as the trace file writes it
 //   libm   the C library's expl, powl and log10l themselves (only where
 //          the extended type is the hardware's long double)
@@ -17,11 +17,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "finders/finders.h"
 #include "model/model.h"
+#include "tests/support/bits.h"
 #include "tests/wine/xmath_exact.h"
 #include "textio/edit.h"
 #include "textio/textio.h"
@@ -30,12 +30,7 @@
 namespace {
 
 using valkaron::edit::format_real8;
-
-std::uint64_t bits(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using valkaron::testing::bits;
 
 void line(const char* section, const char* name, double argument, double result) {
   std::printf("%s %s %016llx %016llx\n", section, name, static_cast<unsigned long long>(bits(argument)),
@@ -52,7 +47,7 @@ void extended_line(const char* name, double argument, valkaron::ext result) {
 }
 #endif
 
-// Prints every iterate reported to the watcher, numbered from 1, with the
+// Prints every iterate reported to the iterate watcher, numbered from 1, with the
 // text the trace file shows for it.
 struct Traced {
   const char* name;
