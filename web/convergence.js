@@ -5,15 +5,14 @@
 // updates, its evaluations, its observed order of convergence and why it
 // stopped. Worked out as plain data (convergenceLayout), then drawn
 // (drawConvergence). Long traces are thinned for drawing only.
-import { symbolPath } from './panel.js';
-import { wrap } from './plot.js';
-import { finiteExtent, linearScale, tickLabel, ticks } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
-import { decimate, traceSummary, ROLES } from './trace.js';
+import { drawTicks } from './axes.js';
+import { counted, tickLabel, wrap } from './format.js';
+import { ROLES, symbolPath } from './marks.js';
+import { finiteExtent, linearScale, ticks } from './scale.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px } from './svg.js';
+import { decimate, traceSummary } from './trace.js';
 
-const LEFT = 66;
-const RIGHT = 18;
-const TITLE_Y = 18;
+const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const PLOT_TOP = 34;
 const PLOT_HEIGHT = 190;
 const ZERO_STRIP = 16;
@@ -30,12 +29,12 @@ function ordersText(orders) {
   const sorted = orders.map((o) => o.p).sort((a, b) => a - b);
   const median = sorted[Math.floor((sorted.length - 1) / 2)];
   const last = orders.slice(-3).map((o) => o.p.toFixed(2));
-  const over = orders.length === 1 ? 'at 1 step' : `median over ${orders.length.toLocaleString('en')} steps`;
+  const over = orders.length === 1 ? 'at 1 step' : `median over ${counted(orders.length, 'step')}`;
   return `observed order p ${median.toFixed(2)} (${over}; last ${last.join(', ')})`;
 }
 
 // Everything #convergence shows for `trace`, `width` pixels wide.
-export function convergenceLayout(trace, { width = 640 } = {}) {
+export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
   const summaries = traceSummary(trace);
   const box = { left: LEFT, top: PLOT_TOP, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
   const lastStep = Math.max(1, ...summaries.map((s) => s.updates));
@@ -74,13 +73,13 @@ export function convergenceLayout(trace, { width = 640 } = {}) {
   const chars = Math.floor((width - LEFT - RIGHT - NOTE_INDENT) / CHAR_WIDTH);
   let y = box.top + box.height + ZERO_STRIP + BELOW;
   const notes = series.map((s) => {
-    const head = `${s.name}: ${s.updates.toLocaleString('en')} update${s.updates === 1 ? '' : 's'}; evaluations made: ${s.evaluations || 'none'}`;
+    const head = `${s.name}: ${counted(s.updates, 'update')}; evaluations made: ${s.evaluations || 'none'}`;
     const zeros = s.distances.zeros.length;
     const extra = [
       ordersText(s.orders),
       s.reuses ? 'an iterate met again reuses its values, so it needs no new evaluations' : null,
       s.distances.reference === null ? 'no distances: its last iterate is not a finite number' : null,
-      zeros > 0 ? `${zeros.toLocaleString('en')} iterate${zeros === 1 ? '' : 's'} equal to the last (distance 0, marked below the plot)` : null,
+      zeros > 0 ? `${counted(zeros, 'iterate')} equal to the last (distance 0, marked below the plot)` : null,
     ].filter(Boolean);
     // The first line is bold, so its characters are wider.
     const headWrapped = wrap(head, Math.floor(chars * 0.9));
@@ -122,18 +121,10 @@ export function drawConvergence(svg, layout) {
     height: box.height + ZERO_STRIP + 12,
   });
   add(svg, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: box.height });
-  const xt = add(svg, 'g', { class: 'ticks x' });
-  for (const v of layout.xTicks.values) {
-    const at = px(xScale.map(v));
-    add(xt, 'line', { class: 'grid', x1: at, x2: at, y1: box.top, y2: bottom });
-    add(xt, 'text', { x: at, y: bottom + ZERO_STRIP + 14, 'text-anchor': 'middle' }, tickLabel(v, layout.xTicks.step));
-  }
-  const yt = add(svg, 'g', { class: 'ticks y' });
-  for (const v of layout.yTicks.values) {
-    const at = px(yScale.map(v));
-    add(yt, 'line', { class: 'grid', x1: box.left, x2: right, y1: at, y2: at });
-    add(yt, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, v === 0 ? '1' : `1e${v}`);
-  }
+  drawTicks(svg, box, {
+    x: { scale: xScale, values: layout.xTicks.values, text: (v) => tickLabel(v, layout.xTicks.step), labelY: bottom + ZERO_STRIP + 14 },
+    y: { scale: yScale, values: layout.yTicks.values, text: (v) => (v === 0 ? '1' : `1e${v}`) },
+  });
   add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: bottom + ZERO_STRIP / 2 + 6, 'text-anchor': 'end' }, '0');
   add(svg, 'line', { class: 'zero-strip', x1: box.left, x2: right, y1: layout.zeroY, y2: layout.zeroY });
   add(svg, 'text', { class: 'axis-label', x: right, y: bottom + ZERO_STRIP + 28, 'text-anchor': 'end' }, 'step');

@@ -3,18 +3,10 @@
 // Halley), the size of the step and the distance from the last iterate,
 // with the observed order where it is defined. A long trace is shown a
 // window of rows at a time.
+import { count, fullNumber } from './format.js';
 import { distances, orders, shortName, traceRows } from './trace.js';
 
 export const ROWS_PER_PAGE = 50;
-
-// A number in full: the shortest text that reads back to the same double.
-export function fullNumber(v) {
-  if (v === null || v === undefined) return '';
-  if (Number.isNaN(v)) return 'not a number';
-  if (v === Infinity) return '+infinity';
-  if (v === -Infinity) return '-infinity';
-  return String(v);
-}
 
 // The table's data for one method: its columns and a function giving the
 // cells of row i (0 .. count - 1), and the row of each step (the first row
@@ -77,7 +69,7 @@ export function renderIterates(container, table, { page, currentStep, onPage, la
   later.disabled = w.page >= w.pages - 1;
   earlier.addEventListener('click', () => onPage(w.page - 1));
   later.addEventListener('click', () => onPage(w.page + 1));
-  const where = el('span', { class: 'iterates-where' }, `rows ${(w.from + 1).toLocaleString('en')}–${w.to.toLocaleString('en')} of ${table.count.toLocaleString('en')}`);
+  const where = el('span', { class: 'iterates-where' }, `rows ${count(w.from + 1)}–${count(w.to)} of ${count(table.count)}`);
   nav.append(earlier, later, where);
 
   const scroller = el('div', { class: 'iterates-scroll', tabindex: '0', role: 'region', 'aria-label': `${label}, ${where.textContent}` });

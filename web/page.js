@@ -13,7 +13,7 @@ import { createPictures } from './pictures.js';
 import { traceCsv } from './trace.js';
 
 // The program's c:\temp\coords.dat in the file store.
-export const COORDS_FILE = 'c:\\temp\\coords.dat';
+const COORDS_FILE = 'c:\\temp\\coords.dat';
 
 const elements = {
   terminal: document.getElementById('terminal'),

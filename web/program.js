@@ -40,7 +40,7 @@ function carriedBytes(name) {
 
 // The compiled module, fetched (or taken from the page) and compiled on
 // first use.
-export function compileProgram() {
+function compileProgram() {
   if (compiled === null) {
     const carried = carriedBytes(WASM);
     compiled = carried !== null

@@ -9,16 +9,17 @@
 // the fixed points of its iteration marked. The view follows the iterates
 // as they close in. Worked out as plain data (replayFrame, replayLayout),
 // then drawn (drawReplay).
-import { drawPanel, panelLayout, symbolPath } from './panel.js';
-import { finiteExtent, linearScale, padded, tickLabel, ticks, valueLabel } from './scale.js';
-import { wrap } from './plot.js';
-import { sampleF } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, linePath, px } from './svg.js';
-import { MODEL_KIND, ROLES, SEXTIC_ROOTS, shortName } from './trace.js';
+import { drawTicks } from './axes.js';
+import { count, counted, tickLabel, valueLabel, wrap } from './format.js';
+import { ROLES, symbolPath } from './marks.js';
+import { drawPanel, panelLayout } from './panel.js';
+import { finiteExtent, linearScale, padded, ticks } from './scale.js';
+import { F_RANGE, sampleF } from './sample.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px } from './svg.js';
+import { MODEL_KIND, SEXTIC_ROOTS, shortName } from './trace.js';
 
-const LEFT = 66;
-const RIGHT = 52; // room for g's axis
-const TITLE_Y = 18;
+const { left: LEFT, title: TITLE_Y } = MARGIN;
+const RIGHT = MARGIN.right + 34; // room for g's axis
 const LINE = 15;
 const PANEL_HEIGHT = 240;
 
@@ -96,7 +97,7 @@ export function replayFrame(trace, step, focus = 0) {
   const own = spanOf([methods[focus]]);
   let domain = all;
   if (own && all && own[1] - own[0] < (all[1] - all[0]) / 20) domain = own;
-  if (!domain) domain = [-3.5, 4];
+  if (!domain) domain = F_RANGE;
   return { stage: trace.stage, pass: trace.pass, step: at, last, focus, methods, xDomain: viewOf(domain) };
 }
 
@@ -120,15 +121,15 @@ export function frameText(frame) {
       return `${name} bracket ${valueLabel(a)} .. ${valueLabel(b)}${mid}`;
     }
     const where = m.current ? `at ${valueLabel(m.current.x)}` : '';
-    const next = m.next ? ` -> ${valueLabel(m.next.x)}` : ` (done after ${m.updates.toLocaleString('en')})`;
+    const next = m.next ? ` -> ${valueLabel(m.next.x)}` : ` (done after ${count(m.updates)})`;
     return `${name} ${where}${next}`;
   });
-  return `Step ${frame.step.toLocaleString('en')} of ${frame.last.toLocaleString('en')}: ${parts.join('; ')}.`;
+  return `Step ${count(frame.step)} of ${count(frame.last)}: ${parts.join('; ')}.`;
 }
 
 // Everything the replay shows at one frame, `width` pixels wide; f and g
 // compute the program's f and Halley's g.
-export function replayLayout(frame, f, g, { width = 640 } = {}) {
+export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH } = {}) {
   const status = wrap(frameText(frame), Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH));
   const top = TITLE_Y + 10 + status.length * LINE;
   const box = { left: LEFT, top, width: width - LEFT - RIGHT, height: PANEL_HEIGHT };
@@ -212,11 +213,9 @@ export function drawReplay(svg, layout) {
       add(ga, 'line', { class: 'g-zero', x1: box.left, x2: right, y1: zero, y2: zero });
     }
     add(ga, 'path', { class: 'curve g', d: gAxis.path, 'clip-path': clip });
-    for (const v of gAxis.ticks.values) {
-      const at = px(gAxis.yScale.map(v));
-      add(ga, 'line', { class: 'tick', x1: right, x2: right + 4, y1: at, y2: at });
-      add(ga, 'text', { x: right + 6, y: at + 4 }, tickLabel(v, gAxis.ticks.step));
-    }
+    drawTicks(ga, box, {
+      y: { scale: gAxis.yScale, values: gAxis.ticks.values, text: (v) => tickLabel(v, gAxis.ticks.step), side: 'right' },
+    });
     add(ga, 'text', { class: 'axis-label', x: right + 6, y: box.top - 4 }, 'g(x)');
   }
   for (const r of layout.fixedPoints) {
@@ -231,7 +230,7 @@ export function drawReplay(svg, layout) {
   const onAxis = (x, scale) => ({ x: xScale.map(x), y: scale.map(0) });
   for (const m of frame.methods) {
     const node = add(svg, 'g', { class: `step ${m.role} ${m.kind}`, 'data-method': m.method, 'data-role': m.role, 'data-k': m.k, 'clip-path': clip });
-    add(node, 'title', {}, `${shortName(m.method)} after ${m.k} update${m.k === 1 ? '' : 's'}`);
+    add(node, 'title', {}, `${shortName(m.method)} after ${counted(m.k, 'update')}`);
     const dash = m.dash ?? undefined;
     if (m.kind === 'bracket') {
       const [a, b] = m.bracket.map((v) => xScale.map(v));

@@ -1,6 +1,13 @@
 // Building SVG elements: the only place the pictures touch the document.
 
-export const SVG_NS = 'http://www.w3.org/2000/svg';
+const SVG_NS = 'http://www.w3.org/2000/svg';
+
+// The pictures are laid out this many pixels wide unless the page asks
+// for another width.
+export const DEFAULT_WIDTH = 640;
+// The margins of the plots: room for the y axis's tick labels on the left,
+// a little on the right, and the title's baseline from the top.
+export const MARGIN = { left: 66, right: 18, title: 18 };
 
 // About the width of a character of the pictures' text (11 pixels, see
 // pictures.css), for laying out labels before the browser measures them.

@@ -14,9 +14,9 @@ import { END_OF_INPUT, endOfInput, enterLine, replaceLine, REVERSE_WRAPAROUND, t
 // The terminal's font shrinks from the largest size towards the smallest
 // until 80 columns fit; where they do not fit even then, the terminal keeps
 // the smallest size and has as many columns as its box holds.
-export const WIDE_COLUMNS = 80;
-export const MAX_FONT_PX = 15;
-export const MIN_FONT_PX = 12;
+const WIDE_COLUMNS = 80;
+const MAX_FONT_PX = 15;
+const MIN_FONT_PX = 12;
 const FONT_FAMILY = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace';
 // The fit addon keeps this much of the width for the scroll bar.
 const SCROLLBAR_PX = 14;
