@@ -177,8 +177,10 @@ function offsetTicks(frame, panel) {
   return c;
 }
 
-// Draws a layout from replayLayout into the <svg>.
-export function drawReplay(svg, layout) {
+// Draws a layout from replayLayout into the <svg>. With `animate` each
+// step's fresh lines are drawn in (each through a mask that is drawn in,
+// so that the line keeps its own dash style).
+export function drawReplay(svg, layout, { animate = false } = {}) {
   const id = svg.getAttribute('id') || 'replay';
   const { panel, frame, gAxis } = layout;
   const { box, xScale, yScale } = panel;
@@ -225,6 +227,18 @@ export function drawReplay(svg, layout) {
     add(fp, 'line', { x1: at, x2: at, y1: bottom - 10, y2: bottom });
   }
 
+  // A fresh line of a step: the way to the next iterate.
+  let masks = 0;
+  const fresh = (node, name, attributes, dash) => {
+    const line = add(node, name, { class: 'model fresh', ...attributes, 'stroke-dasharray': dash });
+    if (animate) {
+      const mask = add(add(svg, 'defs'), 'mask', { id: `${id}-draw-${masks++}`, maskUnits: 'userSpaceOnUse', x: 0, y: 0, width: layout.width, height: layout.height });
+      const shape = name === 'line' ? `M${attributes.x1} ${attributes.y1}L${attributes.x2} ${attributes.y2}` : attributes.d;
+      add(mask, 'path', { class: 'draw-in', d: shape, pathLength: 1 });
+      line.setAttribute('mask', `url(#${mask.getAttribute('id')})`);
+    }
+    return line;
+  };
   const onF = (p) => ({ x: xScale.map(p.x), y: yScale.map(clampTo(p.fx, panel.yDomain)) });
   const onG = (p) => ({ x: xScale.map(p.x), y: gAxis.yScale.map(clampTo(p.g, gAxis.yScale.domain)) });
   const onAxis = (x, scale) => ({ x: xScale.map(x), y: scale.map(0) });
@@ -240,7 +254,7 @@ export function drawReplay(svg, layout) {
       );
       if (m.next) {
         const p = onF(m.next);
-        add(node, 'line', { class: 'model fresh', x1: px(p.x), x2: px(p.x), y1: bottom - 16, y2: px(p.y), 'stroke-dasharray': dash });
+        fresh(node, 'line', { x1: px(p.x), y1: bottom - 16, x2: px(p.x), y2: px(p.y) }, dash);
         add(node, 'path', { class: 'symbol', d: symbolPath(m.symbol, p.x, p.y) });
       }
       continue;
@@ -252,16 +266,16 @@ export function drawReplay(svg, layout) {
       const [p, q] = m.through.map(onF);
       const end = m.next ? onAxis(m.next.x, yScale) : q;
       for (const pt of [p, q]) add(node, 'path', { class: 'symbol past', d: symbolPath(m.symbol, pt.x, pt.y, 3) });
-      add(node, 'path', { class: 'model fresh', d: `M${px(p.x)} ${px(p.y)}L${px(q.x)} ${px(q.y)}L${px(end.x)} ${px(end.y)}`, 'stroke-dasharray': dash });
+      fresh(node, 'path', { d: `M${px(p.x)} ${px(p.y)}L${px(q.x)} ${px(q.y)}L${px(end.x)} ${px(end.y)}` }, dash);
     } else if (m.current && m.next && (m.kind === 'tangent' || m.kind === 'model' || useG)) {
       const p = place(m.current);
       const q = onAxis(m.next.x, scale);
-      add(node, 'line', { class: 'model fresh', x1: px(p.x), y1: px(p.y), x2: px(q.x), y2: px(q.y), 'stroke-dasharray': dash });
+      fresh(node, 'line', { x1: px(p.x), y1: px(p.y), x2: px(q.x), y2: px(q.y) }, dash);
       add(node, 'line', { class: 'drop', x1: px(q.x), x2: px(q.x), y1: px(q.y), y2: px(place(m.next).y) });
     } else if (m.kind === 'fixed-point' && m.current && m.next) {
       const p = onAxis(m.current.x, yScale);
       const q = onAxis(m.next.x, yScale);
-      add(node, 'path', { class: 'model fresh', d: `M${px(p.x)} ${px(p.y - 8)}L${px(q.x)} ${px(q.y - 8)}`, 'stroke-dasharray': dash, 'marker-end': undefined });
+      fresh(node, 'path', { d: `M${px(p.x)} ${px(p.y - 8)}L${px(q.x)} ${px(q.y - 8)}` }, dash);
       add(node, 'path', { class: 'arrowhead', d: `M${px(q.x)} ${px(q.y - 8)}l${q.x >= p.x ? -6 : 6} -4v8Z` });
     }
     if (m.current && Number.isFinite(m.current.x)) {

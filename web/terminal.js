@@ -7,8 +7,8 @@
 // program's reads. Ctrl+D on an empty line ends the input. The pending line
 // can also be edited from outside the terminal (the page's input line):
 // both edit the same line, and the terminal always echoes it.
-import { Terminal } from './vendor/xterm.mjs';
-import { FitAddon } from './vendor/addon-fit.mjs';
+import { Terminal } from '@xterm/xterm';
+import { FitAddon } from '@xterm/addon-fit';
 import { END_OF_INPUT, endOfInput, enterLine, replaceLine, REVERSE_WRAPAROUND, takeRead, typedKeys, typeKey } from './line-editor.js';
 
 // The terminal's font shrinks from the largest size towards the smallest
