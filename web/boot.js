@@ -12,7 +12,13 @@
     const bytes = Uint8Array.fromBase64
       ? Uint8Array.fromBase64(text)
       : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-    const program = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    const gzip = new ReadableStream({
+      start(controller) {
+        controller.enqueue(bytes);
+        controller.close();
+      },
+    });
+    const program = gzip.pipeThrough(new DecompressionStream('gzip'));
     response = new Response(program, { headers: { 'Content-Type': 'application/wasm' } });
   } else {
     response = fetch('valkaron.wasm');

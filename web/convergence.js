@@ -9,16 +9,20 @@ import { drawTicks } from './axes.js';
 import { counted, tickLabel, wrap } from './format.js';
 import { ROLES, symbolPath } from './marks.js';
 import { finiteExtent, linearScale, ticks } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { decimate, traceSummary } from './trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
-const PLOT_TOP = 34;
+// The y axis's label has a line of its own under the title, the plot
+// starts under it.
+const AXIS_LABEL_Y = 20;
+const PLOT_BELOW_LABEL = 10;
 const PLOT_HEIGHT = 190;
 const ZERO_STRIP = 16;
-const BELOW = 34;
+const BELOW = 48; // the x axis's ticks and label, then the notes
 const LINE = 15;
 const SYMBOLS_PER_SERIES = 10;
+const ZERO_MARK_SPACING = 6;
 const NOTE_INDENT = 28;
 
 // The observed orders of a method, as text: their median, which the
@@ -36,7 +40,10 @@ function ordersText(orders) {
 // Everything #convergence shows for `trace`, `width` pixels wide.
 export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
   const summaries = traceSummary(trace);
-  const box = { left: LEFT, top: PLOT_TOP, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
+  const title = `Root ${trace.stage}, pass ${trace.pass}: how fast each method closed in`;
+  const heading = titleLines(title, width, LEFT);
+  const axisLabelY = TITLE_Y + (heading.length - 1) * TITLE_LINE + AXIS_LABEL_Y;
+  const box = { left: LEFT, top: axisLabelY + PLOT_BELOW_LABEL, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
   const lastStep = Math.max(1, ...summaries.map((s) => s.updates));
   const xScale = linearScale([0, lastStep], [box.left, box.left + box.width]);
   const logs = summaries.flatMap((s) => s.distances.points.map((p) => Math.log10(p.e)));
@@ -56,8 +63,13 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
     const coords = kept.map((k) => ({ step: pts[k].step, x: xScale.map(pts[k].step), y: yScale.map(Math.log10(pts[k].e)) }));
     const every = Math.max(1, Math.ceil(coords.length / SYMBOLS_PER_SERIES));
     const symbols = coords.filter((_, k) => k % every === 0 || k === coords.length - 1);
-    // Zeros: one mark a pixel column.
-    const zeroColumns = [...new Set(s.distances.zeros.map((step) => Math.round(xScale.map(step))))];
+    // Zeros: a mark where one lies, and no mark on top of another (the
+    // marks stand a symbol's width apart at least).
+    const zeroColumns = [];
+    for (const step of s.distances.zeros) {
+      const x = Math.round(xScale.map(step));
+      if (zeroColumns.length === 0 || x - zeroColumns.at(-1) >= ZERO_MARK_SPACING) zeroColumns.push(x);
+    }
     return {
       ...s,
       symbol: ROLES[i].symbol,
@@ -89,11 +101,12 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
     return note;
   });
 
-  const title = `Root ${trace.stage}, pass ${trace.pass}: how fast each method closed in`;
   return {
     width,
     height: y,
     title,
+    heading,
+    axisLabelY,
     description: `${title}. Distance of each iterate from the method's last iterate, on a log scale, against the step. ${notes.map((n) => n.lines.join(' ')).join(' ')}`,
     box,
     xScale,
@@ -128,7 +141,7 @@ export function drawConvergence(svg, layout) {
   add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: bottom + ZERO_STRIP / 2 + 6, 'text-anchor': 'end' }, '0');
   add(svg, 'line', { class: 'zero-strip', x1: box.left, x2: right, y1: layout.zeroY, y2: layout.zeroY });
   add(svg, 'text', { class: 'axis-label', x: right, y: bottom + ZERO_STRIP + 28, 'text-anchor': 'end' }, 'step');
-  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: box.top - 6, 'text-anchor': 'start' }, '|x − last iterate|');
+  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: layout.axisLabelY, 'text-anchor': 'start' }, '|x − last iterate|');
 
   for (const s of layout.series) {
     const g = add(svg, 'g', { class: `series ${s.role}`, 'data-method': s.method, 'data-role': s.role, 'data-drawn': s.drawn });

@@ -62,9 +62,9 @@ export function mileTick(v, positive, negative) {
   return `${Number(Math.abs(v).toPrecision(6))} ${v > 0 ? positive : negative}`;
 }
 
-// A count with its thousands marked: 1,002.
+// A count (a whole number) with its thousands marked: 1,002.
 export function count(n) {
-  return n.toLocaleString('en');
+  return String(n).replace(/\B(?=(\d{3})+$)/g, ',');
 }
 
 // A count and its noun: "1 update", "1,002 updates".

@@ -27,6 +27,10 @@ export function iterateTable(m) {
   if (halley) columns.push('g(x)');
   if (bracket) columns.push('bracket after it');
   columns.push('|xₙ − xₙ₋₁|', '|x − last iterate|', 'order p');
+  // The widest each column's cells can be, in characters: a step, a
+  // double in full ("-2.2250738585072014e-308"), a bracket of two, an
+  // order.
+  const widths = columns.map((c) => (c === 'step' ? 7 : c === 'order p' ? 8 : c === 'bracket after it' ? 52 : 24));
   const firstRowOfStep = (step) => (step === 0 ? 0 : m.start.length + step - 1);
   const cells = (i) => {
     const r = rows[i];
@@ -38,7 +42,7 @@ export function iterateTable(m) {
     out.push(fullNumber(r.change), Number.isNaN(e) ? '' : fullNumber(e), Number.isNaN(p) ? '' : p.toFixed(3));
     return out;
   };
-  return { method: m.method, name: shortName(m.method), columns, count: rows.length, cells, firstRowOfStep, stepOfRow: (i) => rows[i].step };
+  return { method: m.method, name: shortName(m.method), columns, widths, count: rows.length, cells, firstRowOfStep, stepOfRow: (i) => rows[i].step };
 }
 
 // The window of rows that page `page` shows (clamped to the pages there
@@ -70,11 +74,12 @@ export function createIterateView(container, { onPage }) {
   const scroller = el('div', { class: 'iterates-scroll', tabindex: '0', role: 'region' });
   const t = el('table', { class: 'iterates' });
   const caption = el('caption');
+  const cols = el('colgroup');
   const head = el('tr');
   const thead = el('thead');
   thead.append(head);
   const body = el('tbody');
-  t.append(caption, thead, body);
+  t.append(caption, cols, thead, body);
   scroller.append(t);
 
   let shown = { table: null, page: -1, pages: 0 };
@@ -92,13 +97,35 @@ export function createIterateView(container, { onPage }) {
     later.disabled = !toLater;
   };
 
-  // The current row inside the box that scrolls, below the header.
-  const keepInView = (row) => {
+  // Where the box scrolls to and which row it keeps in view, settled in
+  // the next frame, when the rows are laid out anyway.
+  let scrollTop = null;
+  let inView = null;
+  let frame = null;
+  const settle = () => {
+    frame = null;
+    if (scrollTop !== null) scroller.scrollTop = scrollTop;
+    scrollTop = null;
+    const row = inView;
+    inView = null;
+    if (!row?.isConnected) return;
+    // The current row inside the box, below the header.
     const box = scroller.getBoundingClientRect();
     const r = row.getBoundingClientRect();
     const top = box.top + thead.getBoundingClientRect().height;
     if (r.top < top) scroller.scrollTop -= top - r.top;
     else if (r.bottom > box.bottom) scroller.scrollTop += r.bottom - box.bottom;
+  };
+  const settleSoon = () => {
+    frame ??= requestAnimationFrame(settle);
+  };
+  const scrollTo = (top) => {
+    scrollTop = top;
+    settleSoon();
+  };
+  const keepInView = (row) => {
+    inView = row;
+    settleSoon();
   };
 
   return {
@@ -107,7 +134,13 @@ export function createIterateView(container, { onPage }) {
     show(table, { page, currentStep, label }) {
       const w = pageWindow(table.count, page);
       if (!container.contains(scroller)) container.replaceChildren(nav, scroller);
-      if (table !== shown.table) head.replaceChildren(...table.columns.map((c) => el('th', { scope: 'col' }, c)));
+      if (table !== shown.table) {
+        // The columns have fixed widths, so that the browser lays the rows
+        // out without measuring every cell.
+        head.replaceChildren(...table.columns.map((c) => el('th', { scope: 'col' }, c)));
+        cols.replaceChildren(...table.widths.map((w) => el('col', { style: `width: calc(${w}ch + 1rem)` })));
+        t.style.width = `calc(${table.widths.reduce((a, b) => a + b, 0)}ch + ${table.widths.length}rem)`;
+      }
       if (table !== shown.table || w.page !== shown.page) {
         const rows = [];
         for (let i = w.from; i < w.to; i++) {
@@ -116,7 +149,7 @@ export function createIterateView(container, { onPage }) {
           rows.push(tr);
         }
         body.replaceChildren(...rows);
-        scroller.scrollTop = 0;
+        scrollTo(0);
       }
       shown = { table, page: w.page, pages: w.pages };
       enable(w.page > 0, w.page < w.pages - 1);

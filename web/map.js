@@ -6,7 +6,7 @@ import { drawTicks } from './axes.js';
 import { inside, overlaps } from './boxes.js';
 import { formatMiles, mileTick } from './format.js';
 import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, px, TITLE_LINE, titleLines } from './svg.js';
 
 const LEFT = 58;
 const RIGHT = 18;
@@ -66,7 +66,8 @@ export function mapLayout(sets, title, { width: mapWidth = DEFAULT_WIDTH } = {})
     height = MIN_HEIGHT;
     [n0, n1] = around((n0 + n1) / 2, height / perMile);
   }
-  const box = { left: LEFT, top: TOP, width, height };
+  const heading = titleLines(title, mapWidth, LEFT);
+  const box = { left: LEFT, top: TOP + (heading.length - 1) * TITLE_LINE, width, height };
   const xScale = linearScale([e0, e1], [box.left, box.left + width]);
   const yScale = linearScale([n0, n1], [box.top + height, box.top]);
   const step = niceStep(Math.max(e1 - e0, n1 - n0), Math.max(width, height) / 80);
@@ -105,6 +106,7 @@ export function mapLayout(sets, title, { width: mapWidth = DEFAULT_WIDTH } = {})
     width: mapWidth,
     height: bottom + notes.length * NOTE_LINE,
     title,
+    heading,
     box,
     xScale,
     yScale,

@@ -39,12 +39,15 @@ const state = {
   traceParts: [],
   runs: 0,
   running: false,
+  // Whether the run has read a line: a run that has is in progress.
+  answered: false,
   exitStatus: null,
   // Whether the run's coords.dat has been downloaded since it was written.
   coordsSaved: true,
   // Milliseconds from the start of the page's loading to the first time
-  // the program waited for input.
+  // the program waited for input, and to the last time.
   firstPromptMs: null,
+  promptMs: null,
   // Resolves once the pictures have drawn everything reported so far.
   drawn: () => loadPictures().then((pictures) => pictures.drawn()),
 };
@@ -79,6 +82,7 @@ function whenIdle(task) {
 }
 
 programConsole.onWait(() => {
+  state.promptMs = performance.now();
   elements.loading.hidden = true;
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
@@ -116,10 +120,10 @@ for (const type of ['dragover', 'drop']) {
   });
 }
 
-// Leaving the page while a run is in progress, or before its coords.dat
-// has been downloaded, asks first.
+// Leaving the page while a run is in progress (it has read a line and not
+// ended), or before its coords.dat has been downloaded, asks first.
 window.addEventListener('beforeunload', (event) => {
-  if (state.running || !state.coordsSaved) {
+  if ((state.running && state.answered) || !state.coordsSaved) {
     event.preventDefault();
     event.returnValue = '';
   }
@@ -147,26 +151,44 @@ function showEnding(status) {
   const coords = files.get(COORDS_FILE);
   offer(elements.download, coords && new Blob([coords], { type: 'application/octet-stream' }));
   state.coordsSaved = !coords || coords.length === 0;
-  const trace = state.traceParts;
-  offer(elements.downloadTrace, trace.length > 0 ? new Blob(trace, { type: 'text/csv' }) : undefined);
+  const trace = state.traceCsv();
+  offer(elements.downloadTrace, trace.size > 0 ? trace : undefined);
   elements.ending.hidden = false;
   elements.playAgain.focus();
 }
 
-// A pass's trace: its rows of trace.csv are kept as a Blob, its values go
-// to the pictures (which keep only the pass they show).
+// A pass's trace: its rows of trace.csv are kept as a Blob (made in a task
+// of its own, after the program's), its values go to the pictures (which
+// keep only the pass they show).
+let unsaved = [];
+const encoder = new TextEncoder();
+function keepRows() {
+  // A Blob is made far faster from bytes than from a long string.
+  for (const text of unsaved) state.traceParts.push(new Blob([encoder.encode(text)]));
+  unsaved = [];
+}
+
 function onTrace(trace) {
-  if (state.traceParts.length === 0) state.traceParts.push(new Blob([trace.header]));
-  state.traceParts.push(new Blob([trace.csv]));
+  if (unsaved.length === 0) setTimeout(keepRows, 0);
+  if (state.traceParts.length === 0 && unsaved.length === 0) unsaved.push(trace.header);
+  unsaved.push(trace.csv);
   trace.csv = null;
   toPictures((p) => p.onTrace(trace));
 }
 
+// trace.csv of the run so far.
+state.traceCsv = () => {
+  keepRows();
+  return new Blob(state.traceParts, { type: 'text/csv' });
+};
+
 async function play() {
   elements.ending.hidden = true;
   state.running = true;
+  state.answered = false;
   state.exitStatus = null;
   state.traceParts = [];
+  unsaved = [];
   state.runs += 1;
   programConsole.start();
   if (pictures !== null || waiting.length > 0) toPictures((p) => p.reset());
@@ -174,7 +196,11 @@ async function play() {
   try {
     status = await runProgram({
       write: programConsole.write,
-      readLine: programConsole.readLine,
+      readLine: async (max) => {
+        const line = await programConsole.readLine(max);
+        state.answered = true;
+        return line;
+      },
       files,
       onTrace,
       onPass: (report, f, g) => toPictures((p) => p.onPass(report, f, g)),

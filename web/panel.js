@@ -178,8 +178,19 @@ function drawMark(g, m, panel, rowsTop) {
     const my = px(m.py);
     add(node, 'line', { class: 'leader', x1: mx, x2: mx, y1: rowY + 3, y2: my });
     add(node, 'path', { class: 'symbol', d: symbolPath(m.symbol, mx, my) });
-    const end = m.px > box.left + box.width / 2;
-    add(node, 'text', { x: end ? mx + 3 : mx - 3, y: rowY, 'text-anchor': end ? 'end' : 'start' }, m.text);
+    // The label reaches away from the nearer edge of the panel, and stays
+    // above the panel where it can.
+    const w = m.text.length * BOLD_CHAR_WIDTH;
+    let end = m.px > box.left + box.width / 2;
+    let x = end ? mx + 3 : mx - 3;
+    if (end && x - w < box.left) {
+      end = false;
+      x = Math.max(box.left, Math.min(mx - 3, right - w));
+    } else if (!end && x + w > right) {
+      end = true;
+      x = Math.min(right, Math.max(mx + 3, box.left + w));
+    }
+    add(node, 'text', { x: px(x), y: rowY, 'text-anchor': end ? 'end' : 'start' }, m.text);
   }
   return node;
 }

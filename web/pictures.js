@@ -12,6 +12,7 @@ import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
 import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
+import { warmUp } from './warm-up.js';
 
 // Pictures are laid out at the width they are shown at, within limits, so
 // that their text keeps its size.
@@ -35,7 +36,8 @@ export function createPictures(document) {
   const message = get('coords-message');
   const jobs = createJobs();
   const sizes = createSizes(widthOf);
-  const traceView = createTraceView(document, { jobs, sizes });
+  const traceView = createTraceView(document, { jobs, sizes, widthOf });
+  warmUp(document, jobs);
 
   // A figure shows either its picture or its placeholder.
   const show = (svg, shown) => {
@@ -49,12 +51,19 @@ export function createPictures(document) {
     message.hidden = text === '';
   };
 
-  // Draws the picture `svg` with draw(svg, width), in a task of its own.
-  const paint = (svg, draw) =>
+  // Lays the picture `svg` out with layoutAt(width) and draws it with
+  // drawLayout(svg, layout), each in a task of its own.
+  const paint = (svg, layoutAt, drawLayout) => {
+    let laidOut = null;
+    jobs.later(() => {
+      laidOut = layoutAt(widthOf(svg.parentElement));
+    });
     jobs.later(() => {
       show(svg, true);
-      sizes.draw(svg.parentElement, (width) => draw(svg, width));
+      sizes.draw(svg.parentElement, (width) => drawLayout(svg, laidOut?.width === width ? laidOut : layoutAt(width)));
+      laidOut = null;
     });
+  };
 
   function drawMapOf(sets, title) {
     show(map, true);
@@ -107,14 +116,14 @@ export function createPictures(document) {
 
     // After each pass: its stage plot, and under it the replay of the pass.
     onPass(report, f, g) {
-      paint(stage, (svg, width) => drawPlot(svg, stagePlotLayout(report, f, { width })));
+      paint(stage, (width) => stagePlotLayout(report, f, { width }), drawPlot);
       traceView.onPass(report, f, g);
     },
 
     // After the coordinates section: f with the seven roots, and the map.
     onCoordinates(sets, f) {
       const found = sets.map((s) => s.x); // the root each stage accepted
-      paint(roots, (svg, width) => drawPlot(svg, runPlotLayout(found, f, { width })));
+      paint(roots, (width) => runPlotLayout(found, f, { width }), drawPlot);
       jobs.later(() => {
         say('');
         drawMapOf(sets, 'Treasure map of this run');

@@ -10,7 +10,7 @@ import { ROLES, ROOT_SYMBOL } from './marks.js';
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
 import { padded } from './scale.js';
 import { F_RANGE, zoomWindows } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { offByTolerance } from './tolerance.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
@@ -120,10 +120,13 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH } = {}) {
   }
   const results = [report.newton, report.bisection, report.third].filter(Number.isFinite);
   const windows = zoomWindows(xDomain, results);
+  const title = `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`;
+  const heading = titleLines(title, width, LEFT);
+  const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(verdict(report), statusChars(width));
   const { panels, bottom } = layoutPanels({
     width,
-    top: TITLE_Y + 8 + status.length * STATUS_LINE,
+    top: TITLE_Y + below + 8 + status.length * STATUS_LINE,
     f,
     xDomain,
     marks: methodMarks(report),
@@ -155,7 +158,9 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH } = {}) {
   return {
     width,
     height: legend.bottom,
-    title: `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`,
+    title,
+    heading,
+    statusY: TITLE_Y + below + 18,
     status,
     accepted: report.accepted,
     panels,
@@ -220,19 +225,28 @@ function offPlot(panel, kind) {
 }
 
 // Legend items in lines from `top`, each a swatch and its text; an item
-// that would pass the right edge starts a new line.
+// that would pass the right edge starts a new line, and one too long for
+// a line takes several.
 function legendLayout(items, top, width) {
+  const chars = Math.floor((width - LEFT - RIGHT - 16) / CHAR_WIDTH);
   let x = LEFT;
   let y = top + 12;
   const placed = [];
   for (const item of items) {
-    const itemWidth = 16 + item.text.length * CHAR_WIDTH;
+    const lines = wrap(item.text, chars);
+    const itemWidth = 16 + Math.max(...lines.map((line) => line.length)) * CHAR_WIDTH;
     if (x > LEFT && x + itemWidth > width - RIGHT) {
       x = LEFT;
       y += LEGEND_LINE;
     }
-    placed.push({ ...item, x, y });
-    x += itemWidth + 18;
+    placed.push({ ...item, lines, x, y });
+    if (lines.length > 1) {
+      // The next item starts a line of its own.
+      y += (lines.length - 1) * LEGEND_LINE;
+      x = width;
+    } else {
+      x += itemWidth + 18;
+    }
   }
   return { items: placed, bottom: y + 10 };
 }
@@ -254,13 +268,16 @@ export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH } = {}) {
     const rows = assignRows(ms, { map: (v) => box.left + ((v - domain[0]) / (domain[1] - domain[0])) * box.width });
     return ms.map((m, i) => ({ ...m, row: Math.min(rows[i], 1) }));
   };
+  const title = `f from ${F_RANGE[0]} to ${F_RANGE[1]} and the seven roots`;
+  const heading = titleLines(title, width, LEFT);
+  const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(
     'The root of each stage is the bisection result of the pass it accepted. Two pairs of roots lie less than 0.0005 apart; the panels below look closer.',
     statusChars(width),
   );
   const { panels, bottom } = layoutPanels({
     width,
-    top: TITLE_Y + 8 + status.length * STATUS_LINE,
+    top: TITLE_Y + below + 8 + status.length * STATUS_LINE,
     f,
     xDomain,
     marks,
@@ -275,7 +292,9 @@ export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH } = {}) {
   return {
     width,
     height: bottom,
-    title: `f from ${F_RANGE[0]} to ${F_RANGE[1]} and the seven roots`,
+    title,
+    heading,
+    statusY: TITLE_Y + below + 18,
     status,
     panels,
     legend: [],
@@ -289,7 +308,7 @@ export function drawPlot(svg, layout) {
   const label = `${layout.title}. ${layout.status.join(' ')}`;
   beginPicture(svg, { ...layout, label, x: LEFT, y: TITLE_Y });
   const status = add(svg, 'text', { class: `status${layout.accepted === false ? ' rejected' : ''}` });
-  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * STATUS_LINE }, line));
+  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: layout.statusY + i * STATUS_LINE }, line));
 
   const main = layout.panels[0];
   layout.panels.forEach((p, i) => {
@@ -336,6 +355,11 @@ function drawLegend(svg, layout) {
       width: 12,
       height: bar ? 5 : 10,
     });
-    add(g, 'text', { x: px(item.x + 16), y: item.y }, item.text);
+    const text = add(g, 'text', { x: px(item.x + 16), y: item.y }, item.lines.length === 1 ? item.text : undefined);
+    if (item.lines.length > 1) {
+      item.lines.forEach((line, i) =>
+        add(text, 'tspan', { x: px(item.x + 16), y: item.y + i * LEGEND_LINE }, i < item.lines.length - 1 ? `${line} ` : line),
+      );
+    }
   }
 }

@@ -15,7 +15,7 @@ import { ROLES, symbolPath } from './marks.js';
 import { drawPanel, panelLayout } from './panel.js';
 import { finiteExtent, linearScale, padded, ticks } from './scale.js';
 import { F_RANGE, sampleF } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px } from './svg.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { MODEL_KIND, SEXTIC_ROOTS, shortName } from './trace.js';
 
 const { left: LEFT, title: TITLE_Y } = MARGIN;
@@ -130,8 +130,11 @@ export function frameText(frame) {
 // Everything the replay shows at one frame, `width` pixels wide; f and g
 // compute the program's f and Halley's g.
 export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH } = {}) {
+  const title = `Replay of root ${frame.stage}, pass ${frame.pass}`;
+  const heading = titleLines(title, width, LEFT);
+  const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(frameText(frame), Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH));
-  const top = TITLE_Y + 10 + status.length * LINE;
+  const top = TITLE_Y + below + 10 + status.length * LINE;
   const box = { left: LEFT, top, width: width - LEFT - RIGHT, height: PANEL_HEIGHT };
   const panel = panelLayout({ f, box, xDomain: frame.xDomain });
   const offset = offsetTicks(frame, panel);
@@ -148,13 +151,17 @@ export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH } = {}) {
       path: linePath(samples.xs, samples.ys, panel.xScale, yScale),
     };
   }
+  const offView = offViewLines(frame, panel.xDomain, Math.floor((width - LEFT - MARGIN.right) / CHAR_WIDTH));
   const fixedPoints = frame.methods.some((m) => m.kind === 'fixed-point')
     ? SEXTIC_ROOTS.filter((r) => panel.xScale.contains(r))
     : [];
   return {
     width,
-    height: box.top + box.height + 48,
-    title: `Replay of root ${frame.stage}, pass ${frame.pass}`,
+    height: box.top + box.height + 48 + Math.max(0, offView.length - 1) * LINE,
+    offView,
+    title,
+    heading,
+    statusY: TITLE_Y + below + 18,
     status,
     frame,
     panel,
@@ -189,7 +196,7 @@ export function drawReplay(svg, layout, { animate = false } = {}) {
   const label = `${layout.title}. ${layout.status.join(' ')}`;
   beginPicture(svg, { ...layout, label, x: LEFT, y: TITLE_Y });
   const status = add(svg, 'text', { class: 'status' });
-  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * LINE }, line));
+  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: layout.statusY + i * LINE }, line));
 
   const g = add(svg, 'g', { class: 'plot-panel main', 'data-panel': 'replay' });
   const offset = layout.offset;
@@ -286,11 +293,9 @@ export function drawReplay(svg, layout, { animate = false } = {}) {
   drawOffView(svg, layout);
 }
 
-// Methods whose point lies outside the view: named at the edge with an
-// arrow's direction in words.
-function drawOffView(svg, layout) {
-  const { panel, frame } = layout;
-  const [lo, hi] = panel.xDomain;
+// Methods whose point lies outside the view: named under the panel with an
+// arrow's direction, in lines of at most `chars` characters.
+function offViewLines(frame, [lo, hi], chars) {
   const off = [];
   for (const m of frame.methods) {
     const x = m.kind === 'bracket' ? m.next?.x ?? m.bracket[0] : m.current?.x;
@@ -299,8 +304,14 @@ function drawOffView(svg, layout) {
     else if (x < lo) off.push(`← ${shortName(m.method)} ${valueLabel(x)}`);
     else if (x > hi) off.push(`${shortName(m.method)} ${valueLabel(x)} →`);
   }
-  if (off.length === 0) return;
-  add(svg, 'text', { class: 'off-view', x: LEFT, y: panel.box.top + panel.box.height + 44 }, `Outside this view: ${off.join(', ')}`);
+  return off.length === 0 ? [] : wrap(`Outside this view: ${off.join(', ')}`, chars);
+}
+
+function drawOffView(svg, layout) {
+  if (layout.offView.length === 0) return;
+  const text = add(svg, 'text', { class: 'off-view' });
+  const y = layout.panel.box.top + layout.panel.box.height + 44;
+  layout.offView.forEach((line, i) => add(text, 'tspan', { x: LEFT, y: y + i * LINE }, line));
 }
 
 function clampTo(v, [a, b]) {

@@ -99,6 +99,7 @@ export function createConsole(element) {
   let lines = [];         // finished lines not yet read: bytes, or END_OF_INPUT
   let waiting = null;     // a read waiting for a line: {max, resolve}
   let accepting = false;  // the program is running and takes input
+  let runs = 0;           // the runs started so far
   const onWait = [];
   const onLine = [];
   const onAccepting = [];
@@ -187,7 +188,8 @@ export function createConsole(element) {
     },
     // A fresh screen and input for a new run.
     start() {
-      terminal.reset();
+      // A fresh terminal needs no reset.
+      if (runs++ > 0) terminal.reset();
       terminal.write(REVERSE_WRAPAROUND);
       line = [];
       lines = [];

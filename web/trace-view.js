@@ -14,7 +14,7 @@ import { explainPass, shortName } from './trace.js';
 // About how many frames Play shows of a long replay.
 const PLAY_FRAMES = 300;
 
-export function createTraceView(document, { jobs, sizes }) {
+export function createTraceView(document, { jobs, sizes, widthOf }) {
   const get = (id) => document.getElementById(id);
   const section = get('trace');
   const why = get('trace-why');
@@ -38,6 +38,12 @@ export function createTraceView(document, { jobs, sizes }) {
   });
 
   function drawFrame() {
+    drawReplayFrame();
+    drawCurrentRows();
+  }
+
+  // The replay at the current step.
+  function drawReplayFrame() {
     const { trace, f, g, step, focus } = shown;
     const frame = replayFrame(trace, step, focus);
     // Play draws each step's lines in, unless motion is to be reduced.
@@ -47,6 +53,11 @@ export function createTraceView(document, { jobs, sizes }) {
     slider.value = String(frame.step);
     slider.setAttribute('aria-valuetext', `step ${frame.step} of ${frame.last}`);
     if (timer === null) status.textContent = frameText(frame);
+  }
+
+  // The table at the page of the current step.
+  function drawCurrentRows() {
+    const { trace, step, focus } = shown;
     const row = shown.table.firstRowOfStep(Math.min(step, trace.methods[focus].iterates.length));
     drawTable(Math.floor(row / ROWS_PER_PAGE));
   }
@@ -176,11 +187,26 @@ export function createTraceView(document, { jobs, sizes }) {
         const sentences = explainPass(trace, report);
         why.textContent = sentences.length ? `Why the pass was not accepted: ${sentences.join(' ')}` : '';
         why.hidden = sentences.length === 0;
-        drawFrame();
+      });
+      // The replay, the table and the convergence plot, each in a task of
+      // its own.
+      jobs.later(() => {
+        if (shown?.trace === trace) drawReplayFrame();
+      });
+      jobs.later(() => {
+        if (shown?.trace === trace) drawCurrentRows();
+      });
+      let laidOut = null;
+      const layoutAt = (width) => convergenceLayout(trace, { width });
+      jobs.later(() => {
+        if (shown?.trace === trace) laidOut = layoutAt(widthOf(convergenceSvg.parentElement));
       });
       jobs.later(() => {
         if (shown?.trace !== trace) return;
-        sizes.draw(convergenceSvg.parentElement, (width) => drawConvergence(convergenceSvg, convergenceLayout(trace, { width })));
+        sizes.draw(convergenceSvg.parentElement, (width) =>
+          drawConvergence(convergenceSvg, laidOut?.width === width ? laidOut : layoutAt(width)),
+        );
+        laidOut = null;
       });
     },
   };

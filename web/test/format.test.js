@@ -34,6 +34,7 @@ test('numbers in full read back to the same double; counts take their plural', (
   assert.equal(counted(1, 'update'), '1 update');
   assert.equal(counted(1002, 'update'), '1,002 updates');
   assert.equal(counted(0, 'iterate'), '0 iterates');
+  assert.equal(counted(1234567, 'row'), '1,234,567 rows');
 });
 
 test('words wrap at the width, a word longer than a line stands alone', () => {
