@@ -87,7 +87,13 @@ programConsole.onWait(() => {
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
-    whenIdle(loadPictures);
+    whenIdle(() => {
+      loadPictures();
+      // The first Blob a page makes costs far more than the next ones: one
+      // made now spares the first pass's rows that cost.
+      keepRows();
+      new Blob([encoder.encode('\n')]);
+    });
   }
 });
 
