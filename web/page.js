@@ -89,9 +89,8 @@ programConsole.onWait(() => {
     performance.mark('valkaron-first-prompt');
     whenIdle(() => {
       loadPictures();
-      // The first Blob a page makes costs far more than the next ones: one
-      // made now spares the first pass's rows that cost.
-      keepRows();
+      // The first text encoded and the first Blob made cost more than the
+      // next ones: made now, they spare the first pass's rows that cost.
       new Blob([encoder.encode('\n')]);
     });
   }
