@@ -89,9 +89,9 @@ programConsole.onWait(() => {
     performance.mark('valkaron-first-prompt');
     whenIdle(() => {
       loadPictures();
-      // The first text encoded and the first Blob made cost more than the
-      // next ones: made now, they spare the first pass's rows that cost.
-      new Blob([encoder.encode('\n')]);
+      // The first Blob a page makes costs more than the next ones: made
+      // now, it spares the first pass's rows that cost.
+      new Blob(['\n']);
     });
   }
 });
@@ -162,19 +162,33 @@ function showEnding(status) {
   elements.playAgain.focus();
 }
 
-// A pass's trace: its rows of trace.csv are kept as a Blob (made in a task
-// of its own, after the program's), its values go to the pictures (which
-// keep only the pass they show).
+// A pass's trace: its rows of trace.csv are kept as Blobs (their bytes are
+// held by the browser, not in the page's strings), made a piece at a time
+// in tasks of their own after the program's; its values go to the
+// pictures (which keep only the pass they show).
+const PIECE = 1 << 15;
 let unsaved = [];
-const encoder = new TextEncoder();
-function keepRows() {
-  // A Blob is made far faster from bytes than from a long string.
-  for (const text of unsaved) state.traceParts.push(new Blob([encoder.encode(text)]));
-  unsaved = [];
+
+// Keeps the next piece of the rows not yet kept; true while more wait.
+function keepPiece() {
+  if (unsaved.length === 0) return false;
+  const text = unsaved[0];
+  if (text.length <= PIECE) {
+    state.traceParts.push(new Blob([text]));
+    unsaved.shift();
+  } else {
+    state.traceParts.push(new Blob([text.slice(0, PIECE)]));
+    unsaved[0] = text.slice(PIECE);
+  }
+  return unsaved.length > 0;
+}
+
+function keepRowsLater() {
+  if (keepPiece()) setTimeout(keepRowsLater, 0);
 }
 
 function onTrace(trace) {
-  if (unsaved.length === 0) setTimeout(keepRows, 0);
+  if (unsaved.length === 0) setTimeout(keepRowsLater, 0);
   if (state.traceParts.length === 0 && unsaved.length === 0) unsaved.push(trace.header);
   unsaved.push(trace.csv);
   trace.csv = null;
@@ -183,7 +197,7 @@ function onTrace(trace) {
 
 // trace.csv of the run so far.
 state.traceCsv = () => {
-  keepRows();
+  while (keepPiece());
   return new Blob(state.traceParts, { type: 'text/csv' });
 };
 

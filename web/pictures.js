@@ -19,9 +19,8 @@ import { warmUp } from './warm-up.js';
 const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
 
-function widthOf(element) {
-  const shown = Math.round(element.getBoundingClientRect().width);
-  return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, shown || MAX_WIDTH));
+function layoutWidth(shown) {
+  return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, Math.round(shown) || MAX_WIDTH));
 }
 
 // Connects the pictures to their elements in the page: #stage-plot,
@@ -35,7 +34,8 @@ export function createPictures(document) {
   const map = get('map');
   const message = get('coords-message');
   const jobs = createJobs();
-  const sizes = createSizes(widthOf);
+  const sizes = createSizes(column, layoutWidth);
+  const widthOf = () => sizes.width();
   const traceView = createTraceView(document, { jobs, sizes, widthOf });
   warmUp(document, jobs);
 
@@ -56,7 +56,7 @@ export function createPictures(document) {
   const paint = (svg, layoutAt, drawLayout) => {
     let laidOut = null;
     jobs.later(() => {
-      laidOut = layoutAt(widthOf(svg.parentElement));
+      laidOut = layoutAt(widthOf());
     });
     jobs.later(() => {
       show(svg, true);

@@ -199,7 +199,7 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
       let laidOut = null;
       const layoutAt = (width) => convergenceLayout(trace, { width });
       jobs.later(() => {
-        if (shown?.trace === trace) laidOut = layoutAt(widthOf(convergenceSvg.parentElement));
+        if (shown?.trace === trace) laidOut = layoutAt(widthOf());
       });
       jobs.later(() => {
         if (shown?.trace !== trace) return;

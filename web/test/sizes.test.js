@@ -5,27 +5,20 @@ import { createSizes } from '../sizes.js';
 
 // A ResizeObserver and animation frames run by hand.
 function fakeWindow() {
-  const observed = new Set();
   let notify = null;
   let frames = [];
   globalThis.ResizeObserver = class {
     constructor(callback) {
       notify = callback;
     }
-    observe(box) {
-      observed.add(box);
-    }
-    unobserve(box) {
-      observed.delete(box);
-    }
+    observe() {}
   };
   globalThis.requestAnimationFrame = (callback) => {
     frames.push(callback);
     return frames.length;
   };
   return {
-    observed,
-    resize: (...boxes) => notify(boxes.filter((b) => observed.has(b)).map((target) => ({ target }))),
+    resize: (width) => notify([{ contentRect: { width } }]),
     frame() {
       const due = frames;
       frames = [];
@@ -34,40 +27,33 @@ function fakeWindow() {
   };
 }
 
-test('a picture is drawn again at its box\'s new width, once a frame however often the box changes', () => {
+test('the pictures are drawn again at the column\'s new width, once a frame however often it changes', () => {
   const win = fakeWindow();
-  const box = { width: 400 };
-  const other = { width: 500 };
-  const sizes = createSizes((b) => Math.min(720, b.width));
+  const column = { clientWidth: 400 };
+  const sizes = createSizes(column, (width) => Math.min(720, Math.max(360, width)));
   const drawn = [];
-  sizes.draw(box, (width) => drawn.push(['box', width]));
-  sizes.draw(other, (width) => drawn.push(['other', width]));
-  assert.deepEqual(drawn, [['box', 400], ['other', 500]]);
+  const a = {};
+  const b = {};
+  sizes.draw(a, (width) => drawn.push(['a', width]));
+  sizes.draw(b, (width) => drawn.push(['b', width]));
+  assert.deepEqual(drawn, [['a', 400], ['b', 400]]);
 
-  // Three changes before the frame: one drawing at the last width.
-  for (const width of [600, 700, 800]) {
-    box.width = width;
-    win.resize(box);
-  }
+  // Three changes before the frame: one drawing each, at the last width.
+  for (const width of [600, 700, 800]) win.resize(width);
   assert.equal(drawn.length, 2, 'nothing is drawn before the frame');
   win.frame();
-  assert.deepEqual(drawn.slice(2), [['box', 720]]);
+  assert.deepEqual(drawn.slice(2), [['a', 720], ['b', 720]]);
 
   // A change that leaves the width to lay out at as it was draws nothing.
-  box.width = 900;
-  win.resize(box, other);
+  win.resize(900);
   win.frame();
-  assert.equal(drawn.length, 3);
+  assert.equal(drawn.length, 4);
 
   // The latest drawing is the one drawn again; a forgotten box no more.
-  sizes.draw(box, (width) => drawn.push(['box again', width]));
-  box.width = 300;
-  win.resize(box);
+  sizes.draw(a, (width) => drawn.push(['a again', width]));
+  sizes.forget(b);
+  win.resize(300);
   win.frame();
-  assert.deepEqual(drawn.slice(-1), [['box again', 300]]);
-  sizes.forget(box);
-  box.width = 350;
-  win.resize(box);
-  win.frame();
-  assert.deepEqual(drawn.slice(-1), [['box again', 300]]);
+  assert.deepEqual(drawn.slice(5), [['a again', 360]]);
+  assert.equal(sizes.width(), 360);
 });
