@@ -5,21 +5,24 @@
 // updates, its evaluations, its observed order of convergence and why it
 // stopped. Worked out as plain data (convergenceLayout), then drawn
 // (drawConvergence). Long traces are thinned for drawing only.
-import { symbolPath } from './panel.js';
-import { wrap } from './plot.js';
-import { finiteExtent, linearScale, tickLabel, ticks } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
-import { decimate, traceSummary, ROLES } from './trace.js';
+import { drawTicks } from './axes.js';
+import { counted, tickLabel, wrap } from './format.js';
+import { ROLES, symbolPath } from './marks.js';
+import { finiteExtent, linearScale, ticks } from './scale.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
+import { decimate, traceSummary } from './trace.js';
 
-const LEFT = 66;
-const RIGHT = 18;
-const TITLE_Y = 18;
-const PLOT_TOP = 34;
+const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
+// The y axis's label has a line of its own under the title, the plot
+// starts under it.
+const AXIS_LABEL_Y = 20;
+const PLOT_BELOW_LABEL = 10;
 const PLOT_HEIGHT = 190;
 const ZERO_STRIP = 16;
-const BELOW = 34;
+const BELOW = 48; // the x axis's ticks and label, then the notes
 const LINE = 15;
 const SYMBOLS_PER_SERIES = 10;
+const ZERO_MARK_SPACING = 6;
 const NOTE_INDENT = 28;
 
 // The observed orders of a method, as text: their median, which the
@@ -30,14 +33,17 @@ function ordersText(orders) {
   const sorted = orders.map((o) => o.p).sort((a, b) => a - b);
   const median = sorted[Math.floor((sorted.length - 1) / 2)];
   const last = orders.slice(-3).map((o) => o.p.toFixed(2));
-  const over = orders.length === 1 ? 'at 1 step' : `median over ${orders.length.toLocaleString('en')} steps`;
+  const over = orders.length === 1 ? 'at 1 step' : `median over ${counted(orders.length, 'step')}`;
   return `observed order p ${median.toFixed(2)} (${over}; last ${last.join(', ')})`;
 }
 
 // Everything #convergence shows for `trace`, `width` pixels wide.
-export function convergenceLayout(trace, { width = 640 } = {}) {
+export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
   const summaries = traceSummary(trace);
-  const box = { left: LEFT, top: PLOT_TOP, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
+  const title = `Root ${trace.stage}, pass ${trace.pass}: how fast each method closed in`;
+  const heading = titleLines(title, width, LEFT);
+  const axisLabelY = TITLE_Y + (heading.length - 1) * TITLE_LINE + AXIS_LABEL_Y;
+  const box = { left: LEFT, top: axisLabelY + PLOT_BELOW_LABEL, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
   const lastStep = Math.max(1, ...summaries.map((s) => s.updates));
   const xScale = linearScale([0, lastStep], [box.left, box.left + box.width]);
   const logs = summaries.flatMap((s) => s.distances.points.map((p) => Math.log10(p.e)));
@@ -57,8 +63,13 @@ export function convergenceLayout(trace, { width = 640 } = {}) {
     const coords = kept.map((k) => ({ step: pts[k].step, x: xScale.map(pts[k].step), y: yScale.map(Math.log10(pts[k].e)) }));
     const every = Math.max(1, Math.ceil(coords.length / SYMBOLS_PER_SERIES));
     const symbols = coords.filter((_, k) => k % every === 0 || k === coords.length - 1);
-    // Zeros: one mark a pixel column.
-    const zeroColumns = [...new Set(s.distances.zeros.map((step) => Math.round(xScale.map(step))))];
+    // Zeros: a mark where one lies, and no mark on top of another (the
+    // marks stand a symbol's width apart at least).
+    const zeroColumns = [];
+    for (const step of s.distances.zeros) {
+      const x = Math.round(xScale.map(step));
+      if (zeroColumns.length === 0 || x - zeroColumns.at(-1) >= ZERO_MARK_SPACING) zeroColumns.push(x);
+    }
     return {
       ...s,
       symbol: ROLES[i].symbol,
@@ -74,13 +85,13 @@ export function convergenceLayout(trace, { width = 640 } = {}) {
   const chars = Math.floor((width - LEFT - RIGHT - NOTE_INDENT) / CHAR_WIDTH);
   let y = box.top + box.height + ZERO_STRIP + BELOW;
   const notes = series.map((s) => {
-    const head = `${s.name}: ${s.updates.toLocaleString('en')} update${s.updates === 1 ? '' : 's'}; evaluations made: ${s.evaluations || 'none'}`;
+    const head = `${s.name}: ${counted(s.updates, 'update')}; evaluations made: ${s.evaluations || 'none'}`;
     const zeros = s.distances.zeros.length;
     const extra = [
       ordersText(s.orders),
       s.reuses ? 'an iterate met again reuses its values, so it needs no new evaluations' : null,
       s.distances.reference === null ? 'no distances: its last iterate is not a finite number' : null,
-      zeros > 0 ? `${zeros.toLocaleString('en')} iterate${zeros === 1 ? '' : 's'} equal to the last (distance 0, marked below the plot)` : null,
+      zeros > 0 ? `${counted(zeros, 'iterate')} equal to the last (distance 0, marked below the plot)` : null,
     ].filter(Boolean);
     // The first line is bold, so its characters are wider.
     const headWrapped = wrap(head, Math.floor(chars * 0.9));
@@ -90,11 +101,12 @@ export function convergenceLayout(trace, { width = 640 } = {}) {
     return note;
   });
 
-  const title = `Root ${trace.stage}, pass ${trace.pass}: how fast each method closed in`;
   return {
     width,
     height: y,
     title,
+    heading,
+    axisLabelY,
     description: `${title}. Distance of each iterate from the method's last iterate, on a log scale, against the step. ${notes.map((n) => n.lines.join(' ')).join(' ')}`,
     box,
     xScale,
@@ -122,22 +134,14 @@ export function drawConvergence(svg, layout) {
     height: box.height + ZERO_STRIP + 12,
   });
   add(svg, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: box.height });
-  const xt = add(svg, 'g', { class: 'ticks x' });
-  for (const v of layout.xTicks.values) {
-    const at = px(xScale.map(v));
-    add(xt, 'line', { class: 'grid', x1: at, x2: at, y1: box.top, y2: bottom });
-    add(xt, 'text', { x: at, y: bottom + ZERO_STRIP + 14, 'text-anchor': 'middle' }, tickLabel(v, layout.xTicks.step));
-  }
-  const yt = add(svg, 'g', { class: 'ticks y' });
-  for (const v of layout.yTicks.values) {
-    const at = px(yScale.map(v));
-    add(yt, 'line', { class: 'grid', x1: box.left, x2: right, y1: at, y2: at });
-    add(yt, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, v === 0 ? '1' : `1e${v}`);
-  }
+  drawTicks(svg, box, {
+    x: { scale: xScale, values: layout.xTicks.values, text: (v) => tickLabel(v, layout.xTicks.step), labelY: bottom + ZERO_STRIP + 14 },
+    y: { scale: yScale, values: layout.yTicks.values, text: (v) => (v === 0 ? '1' : `1e${v}`) },
+  });
   add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: bottom + ZERO_STRIP / 2 + 6, 'text-anchor': 'end' }, '0');
   add(svg, 'line', { class: 'zero-strip', x1: box.left, x2: right, y1: layout.zeroY, y2: layout.zeroY });
   add(svg, 'text', { class: 'axis-label', x: right, y: bottom + ZERO_STRIP + 28, 'text-anchor': 'end' }, 'step');
-  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: box.top - 6, 'text-anchor': 'start' }, '|x − last iterate|');
+  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: layout.axisLabelY, 'text-anchor': 'start' }, '|x − last iterate|');
 
   for (const s of layout.series) {
     const g = add(svg, 'g', { class: `series ${s.role}`, 'data-method': s.method, 'data-role': s.role, 'data-drawn': s.drawn });

@@ -11,8 +11,8 @@
 // value that is not a number as 25 asterisks). Anything else is refused
 // with a message saying what is wrong; nothing is returned half read.
 
-export const SETS = 7;
-export const LINES = SETS * 5;
+const SETS = 7;
+const LINES = SETS * 5;
 // A coordinates file is about 1.1 KB; anything much bigger is not one.
 export const MAX_BYTES = 8192;
 

@@ -3,18 +3,10 @@
 // Halley), the size of the step and the distance from the last iterate,
 // with the observed order where it is defined. A long trace is shown a
 // window of rows at a time.
+import { count, fullNumber } from './format.js';
 import { distances, orders, shortName, traceRows } from './trace.js';
 
 export const ROWS_PER_PAGE = 50;
-
-// A number in full: the shortest text that reads back to the same double.
-export function fullNumber(v) {
-  if (v === null || v === undefined) return '';
-  if (Number.isNaN(v)) return 'not a number';
-  if (v === Infinity) return '+infinity';
-  if (v === -Infinity) return '-infinity';
-  return String(v);
-}
 
 // The table's data for one method: its columns and a function giving the
 // cells of row i (0 .. count - 1), and the row of each step (the first row
@@ -35,6 +27,10 @@ export function iterateTable(m) {
   if (halley) columns.push('g(x)');
   if (bracket) columns.push('bracket after it');
   columns.push('|xₙ − xₙ₋₁|', '|x − last iterate|', 'order p');
+  // The widest each column's cells can be, in characters: a step, a
+  // double in full ("-2.2250738585072014e-308"), a bracket of two, an
+  // order.
+  const widths = columns.map((c) => (c === 'step' ? 7 : c === 'order p' ? 8 : c === 'bracket after it' ? 52 : 24));
   const firstRowOfStep = (step) => (step === 0 ? 0 : m.start.length + step - 1);
   const cells = (i) => {
     const r = rows[i];
@@ -46,7 +42,7 @@ export function iterateTable(m) {
     out.push(fullNumber(r.change), Number.isNaN(e) ? '' : fullNumber(e), Number.isNaN(p) ? '' : p.toFixed(3));
     return out;
   };
-  return { method: m.method, name: shortName(m.method), columns, count: rows.length, cells, firstRowOfStep, stepOfRow: (i) => rows[i].step };
+  return { method: m.method, name: shortName(m.method), columns, widths, count: rows.length, cells, firstRowOfStep, stepOfRow: (i) => rows[i].step };
 }
 
 // The window of rows that page `page` shows (clamped to the pages there
@@ -57,10 +53,12 @@ export function pageWindow(count, page, size = ROWS_PER_PAGE) {
   return { page: p, pages, from: p * size, to: Math.min(count, (p + 1) * size) };
 }
 
-// Fills `container` (an HTML element) with the table's caption, its page
-// buttons and the rows of one window; the row of `currentStep` is marked.
+// The table in `container` (an HTML element): its caption, its page
+// buttons and the rows of one window, kept as they are from one call of
+// show() to the next: only the rows of a new window are built anew, and
+// the mark of the current step moves, so that the focus stays where it is.
 // onPage(page) is called when a page button is used.
-export function renderIterates(container, table, { page, currentStep, onPage, label }) {
+export function createIterateView(container, { onPage }) {
   const doc = container.ownerDocument;
   const el = (name, attributes = {}, text) => {
     const node = doc.createElement(name);
@@ -68,35 +66,107 @@ export function renderIterates(container, table, { page, currentStep, onPage, la
     if (text !== undefined) node.textContent = text;
     return node;
   };
-  const w = pageWindow(table.count, page);
-  container.replaceChildren();
   const nav = el('div', { class: 'iterates-nav', role: 'group', 'aria-label': 'Rows of the table' });
   const earlier = el('button', { type: 'button', 'data-page': 'earlier' }, 'Earlier rows');
   const later = el('button', { type: 'button', 'data-page': 'later' }, 'Later rows');
-  earlier.disabled = w.page === 0;
-  later.disabled = w.page >= w.pages - 1;
-  earlier.addEventListener('click', () => onPage(w.page - 1));
-  later.addEventListener('click', () => onPage(w.page + 1));
-  const where = el('span', { class: 'iterates-where' }, `rows ${(w.from + 1).toLocaleString('en')}–${w.to.toLocaleString('en')} of ${table.count.toLocaleString('en')}`);
+  const where = el('span', { class: 'iterates-where' });
   nav.append(earlier, later, where);
-
-  const scroller = el('div', { class: 'iterates-scroll', tabindex: '0', role: 'region', 'aria-label': `${label}, ${where.textContent}` });
+  const scroller = el('div', { class: 'iterates-scroll', tabindex: '0', role: 'region' });
   const t = el('table', { class: 'iterates' });
-  t.append(el('caption', {}, `${label}: ${where.textContent}`));
+  const caption = el('caption');
+  const cols = el('colgroup');
   const head = el('tr');
-  for (const c of table.columns) head.append(el('th', { scope: 'col' }, c));
   const thead = el('thead');
   thead.append(head);
-  t.append(thead);
   const body = el('tbody');
-  for (let i = w.from; i < w.to; i++) {
-    const tr = el('tr', { 'data-step': String(table.stepOfRow(i)) });
-    if (table.stepOfRow(i) === currentStep) tr.setAttribute('aria-current', 'step');
-    table.cells(i).forEach((text, k) => tr.append(k === 0 ? el('th', { scope: 'row' }, text) : el('td', {}, text)));
-    body.append(tr);
-  }
-  t.append(body);
+  t.append(caption, cols, thead, body);
   scroller.append(t);
-  container.append(nav, scroller);
-  return w;
+
+  let shown = { table: null, page: -1, pages: 0 };
+  earlier.addEventListener('click', () => onPage(shown.page - 1));
+  later.addEventListener('click', () => onPage(shown.page + 1));
+
+  // The page buttons; one that is switched off while it has the focus
+  // hands it to the other, or to the rows.
+  const enable = (toEarlier, toLater) => {
+    const focused = doc.activeElement;
+    if ((focused === earlier && !toEarlier) || (focused === later && !toLater)) {
+      (toEarlier ? earlier : toLater ? later : scroller).focus();
+    }
+    earlier.disabled = !toEarlier;
+    later.disabled = !toLater;
+  };
+
+  // Where the box scrolls to and which row it keeps in view, settled in
+  // the next frame, when the rows are laid out anyway.
+  let scrollTop = null;
+  let inView = null;
+  let frame = null;
+  const settle = () => {
+    frame = null;
+    if (scrollTop !== null) scroller.scrollTop = scrollTop;
+    scrollTop = null;
+    const row = inView;
+    inView = null;
+    if (!row?.isConnected) return;
+    // The current row inside the box, below the header.
+    const box = scroller.getBoundingClientRect();
+    const r = row.getBoundingClientRect();
+    const top = box.top + thead.getBoundingClientRect().height;
+    if (r.top < top) scroller.scrollTop -= top - r.top;
+    else if (r.bottom > box.bottom) scroller.scrollTop += r.bottom - box.bottom;
+  };
+  const settleSoon = () => {
+    frame ??= requestAnimationFrame(settle);
+  };
+  const scrollTo = (top) => {
+    scrollTop = top;
+    settleSoon();
+  };
+  const keepInView = (row) => {
+    inView = row;
+    settleSoon();
+  };
+
+  return {
+    // Shows the rows of `page` of `table`, the row of `currentStep`
+    // marked and scrolled into view.
+    show(table, { page, currentStep, label }) {
+      const w = pageWindow(table.count, page);
+      if (!container.contains(scroller)) container.replaceChildren(nav, scroller);
+      if (table !== shown.table) {
+        // The columns have fixed widths, so that the browser lays the rows
+        // out without measuring every cell.
+        head.replaceChildren(...table.columns.map((c) => el('th', { scope: 'col' }, c)));
+        cols.replaceChildren(...table.widths.map((w) => el('col', { style: `width: calc(${w}ch + 1rem)` })));
+        t.style.width = `calc(${table.widths.reduce((a, b) => a + b, 0)}ch + ${table.widths.length}rem)`;
+      }
+      if (table !== shown.table || w.page !== shown.page) {
+        const rows = [];
+        for (let i = w.from; i < w.to; i++) {
+          const tr = el('tr', { 'data-step': String(table.stepOfRow(i)) });
+          table.cells(i).forEach((text, k) => tr.append(k === 0 ? el('th', { scope: 'row' }, text) : el('td', {}, text)));
+          rows.push(tr);
+        }
+        body.replaceChildren(...rows);
+        scrollTo(0);
+      }
+      shown = { table, page: w.page, pages: w.pages };
+      enable(w.page > 0, w.page < w.pages - 1);
+      where.textContent = `rows ${count(w.from + 1)}–${count(w.to)} of ${count(table.count)}`;
+      caption.textContent = `${label}: ${where.textContent}`;
+      scroller.setAttribute('aria-label', `${label}, ${where.textContent}`);
+      for (const row of body.querySelectorAll('tr[aria-current]')) row.removeAttribute('aria-current');
+      const current = [...body.querySelectorAll(`tr[data-step="${currentStep}"]`)];
+      for (const row of current) row.setAttribute('aria-current', 'step');
+      if (current.length > 0) keepInView(current[0]);
+      return w;
+    },
+    // The table goes.
+    clear() {
+      container.replaceChildren();
+      body.replaceChildren();
+      shown = { table: null, page: -1, pages: 0 };
+    },
+  };
 }

@@ -17,7 +17,7 @@ export const REVERSE_WRAPAROUND = '\x1b[?45h';
 const encoder = new TextEncoder();
 
 // Characters that a line can hold: none of the control characters.
-export function printable(text) {
+function printable(text) {
   return text.replace(/[\x00-\x1f\x7f]/g, '');
 }
 

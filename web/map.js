@@ -2,11 +2,12 @@
 // West as negative; miles North, or South as negative), on a grid in miles
 // with the same scale both ways, each labelled with its number and its two
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
-import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
+import { drawTicks } from './axes.js';
 import { inside, overlaps } from './boxes.js';
-import { add, beginPicture, CHAR_WIDTH, px } from './svg.js';
+import { formatMiles, mileTick } from './format.js';
+import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, px, TITLE_LINE, titleLines } from './svg.js';
 
-export const WIDTH = 640; // unless the page asks for another width
 const LEFT = 58;
 const RIGHT = 18;
 const TOP = 40;
@@ -17,28 +18,20 @@ const NOTE_LINE = 16;
 const LINE_HEIGHT = 14;
 const POINT_RADIUS = 5;
 
-// A distance in miles as a label shows it.
-export function formatMiles(v) {
-  if (Number.isNaN(v)) return 'not a number';
-  if (!Number.isFinite(v)) return 'infinitely many';
-  if (v === 0) return '0';
-  return v >= 0.01 ? v.toFixed(2) : v.toPrecision(2);
-}
-
 // Where a set lies: miles East (West negative) and North (South negative).
-export function mapPoint(s) {
+function mapPoint(s) {
   const east = s.west ? -s.eastWestMiles : s.eastWestMiles;
   const north = s.south ? -s.northSouthMiles : s.northSouthMiles;
   return { set: s.set, east, north, placed: Number.isFinite(east) && Number.isFinite(north) };
 }
 
-export function setLabel(s) {
+function setLabel(s) {
   return setLabelLines(s).join(' ');
 }
 
 // The label in two lines, the distance East or West and the distance North
 // or South.
-export function setLabelLines(s) {
+function setLabelLines(s) {
   return [
     `${s.set}  ${formatMiles(s.eastWestMiles)} mi ${s.west ? 'W' : 'E'},`,
     `${formatMiles(s.northSouthMiles)} mi ${s.south ? 'S' : 'N'}`,
@@ -46,7 +39,7 @@ export function setLabelLines(s) {
 }
 
 // Everything the map of `sets` shows, as plain data, `mapWidth` pixels wide.
-export function mapLayout(sets, title, { width: mapWidth = WIDTH } = {}) {
+export function mapLayout(sets, title, { width: mapWidth = DEFAULT_WIDTH } = {}) {
   const points = sets.map(mapPoint);
   const placed = points.filter((p) => p.placed);
   // The start, where the miles are counted from, is always on the map.
@@ -73,7 +66,8 @@ export function mapLayout(sets, title, { width: mapWidth = WIDTH } = {}) {
     height = MIN_HEIGHT;
     [n0, n1] = around((n0 + n1) / 2, height / perMile);
   }
-  const box = { left: LEFT, top: TOP, width, height };
+  const heading = titleLines(title, mapWidth, LEFT);
+  const box = { left: LEFT, top: TOP + (heading.length - 1) * TITLE_LINE, width, height };
   const xScale = linearScale([e0, e1], [box.left, box.left + width]);
   const yScale = linearScale([n0, n1], [box.top + height, box.top]);
   const step = niceStep(Math.max(e1 - e0, n1 - n0), Math.max(width, height) / 80);
@@ -112,6 +106,7 @@ export function mapLayout(sets, title, { width: mapWidth = WIDTH } = {}) {
     width: mapWidth,
     height: bottom + notes.length * NOTE_LINE,
     title,
+    heading,
     box,
     xScale,
     yScale,
@@ -134,12 +129,6 @@ function longestLeader(labels, anchors) {
 
 function around(mid, span) {
   return [mid - span / 2, mid + span / 2];
-}
-
-// A tick's label: miles and the direction ("50 W", "0", "100 N").
-export function mileTick(v, positive, negative) {
-  if (Math.abs(v) < 1e-9) return '0';
-  return `${Number(Math.abs(v).toPrecision(6))} ${v > 0 ? positive : negative}`;
 }
 
 // Places a label near each anchor ({px, py, text}, or {px, py, lines} for a
@@ -244,17 +233,11 @@ export function drawMap(svg, layout) {
   beginPicture(svg, { ...layout, label, x: box.left, y: 20 });
   add(svg, 'rect', { class: 'panel', x: box.left, y: box.top, width: box.width, height: px(box.height) });
 
-  const grid = add(svg, 'g', { class: 'ticks' });
-  for (const v of layout.eastTicks) {
-    const at = px(xScale.map(v));
-    add(grid, 'line', { class: v === 0 ? 'axis' : 'grid', x1: at, x2: at, y1: box.top, y2: px(bottom) });
-    add(grid, 'text', { x: at, y: px(bottom + 14), 'text-anchor': 'middle' }, mileTick(v, 'E', 'W'));
-  }
-  for (const v of layout.northTicks) {
-    const at = px(yScale.map(v));
-    add(grid, 'line', { class: v === 0 ? 'axis' : 'grid', x1: box.left, x2: right, y1: at, y2: at });
-    add(grid, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, mileTick(v, 'N', 'S'));
-  }
+  drawTicks(svg, box, {
+    x: { scale: xScale, values: layout.eastTicks, text: (v) => mileTick(v, 'E', 'W') },
+    y: { scale: yScale, values: layout.northTicks, text: (v) => mileTick(v, 'N', 'S') },
+    lineClass: (v) => (v === 0 ? 'axis' : 'grid'),
+  });
   add(svg, 'text', { class: 'axis-label', x: right, y: px(bottom + 30), 'text-anchor': 'end' }, 'miles East / West');
 
   const start = add(svg, 'g', { class: 'start' });

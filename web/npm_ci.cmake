@@ -15,7 +15,7 @@ set(network_failure "ENOTFOUND|EAI_AGAIN|ECONNREFUSED|ECONNRESET|ETIMEDOUT|ENETU
 if("${output}${errors}" MATCHES "${network_failure}")
   message(FATAL_ERROR
     "npm cannot reach its package registry, so the page's terminal (@xterm/xterm, "
-    "@xterm/addon-fit), the parser that the single-file page is written with (acorn) "
+    "@xterm/addon-fit), the bundler that the page is written with (esbuild) "
     "and the tests' packages (puppeteer-core, axe-core, fast-check) cannot be installed. "
     "Check the network connection and npm's proxy and registry settings "
     "(npm config get registry), then build again. npm said:\n${errors}")

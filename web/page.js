@@ -1,19 +1,20 @@
 // The page: the console and the input line under it, one run of the
 // program after another, what the page offers when a run has ended (its
-// exit status, the coordinates file to download, Play again), and the
-// pictures beside the console, drawn from what the program reports.
+// exit status, the coordinates file and the trace to download, Play
+// again), and the pictures beside the console, drawn from what the program
+// reports. Only what the first prompt needs loads with the page; the
+// pictures load once the page is idle or a pass has ended, whichever comes
+// first, and whatever the program reported before waits for them.
 // window.valkaron exposes the terminal and the run's state to tests and to
 // the browser's console.
-// program.js first: it starts compiling the program while the terminal's
-// module is still being evaluated.
 import { runProgram } from './program.js';
 import { createConsole } from './terminal.js';
 import { connectInputLine } from './input-line.js';
-import { createPictures } from './pictures.js';
-import { traceCsv } from './trace.js';
+
+performance.mark('valkaron-modules-evaluated');
 
 // The program's c:\temp\coords.dat in the file store.
-export const COORDS_FILE = 'c:\\temp\\coords.dat';
+const COORDS_FILE = 'c:\\temp\\coords.dat';
 
 const elements = {
   terminal: document.getElementById('terminal'),
@@ -23,39 +24,125 @@ const elements = {
   downloadTrace: document.getElementById('download-trace'),
   playAgain: document.getElementById('play-again'),
   loading: document.getElementById('loading'),
+  openCoords: document.getElementById('open-coords'),
+  mapFigure: document.getElementById('map-figure'),
 };
 
 const files = new Map();
 const programConsole = createConsole(elements.terminal);
 connectInputLine(document, programConsole);
-const pictures = createPictures(document);
 const state = {
   terminal: programConsole.terminal,
   files,
-  // The traces of the run's passes, in order.
-  traces: [],
+  // trace.csv so far: its header, then every pass's rows, kept as Blobs
+  // (their bytes are held by the browser, not in the page's strings).
+  traceParts: [],
   runs: 0,
   running: false,
+  // Whether the run has read a line: a run that has is in progress.
+  answered: false,
   exitStatus: null,
+  // Whether the run's coords.dat has been downloaded since it was written.
+  coordsSaved: true,
   // Milliseconds from the start of the page's loading to the first time
-  // the program waited for input.
+  // the program waited for input, and to the last time.
   firstPromptMs: null,
+  promptMs: null,
+  // Resolves once the pictures have drawn everything reported so far.
+  drawn: () => loadPictures().then((pictures) => pictures.drawn()),
 };
 window.valkaron = state;
 
+// The pictures, once their modules have loaded.
+let pictures = null;
+let picturesLoading = null;
+const waiting = [];
+
+function loadPictures() {
+  picturesLoading ??= import('./pictures.js').then(({ createPictures }) => {
+    pictures = createPictures(document);
+    for (const call of waiting.splice(0)) call(pictures);
+    return pictures;
+  });
+  return picturesLoading;
+}
+
+// Hands something to the pictures now, or as soon as they have loaded.
+function toPictures(call) {
+  if (pictures !== null) call(pictures);
+  else {
+    waiting.push(call);
+    loadPictures();
+  }
+}
+
+function whenIdle(task) {
+  if ('requestIdleCallback' in window) requestIdleCallback(task, { timeout: 2000 });
+  else setTimeout(task, 200);
+}
+
 programConsole.onWait(() => {
+  state.promptMs = performance.now();
   elements.loading.hidden = true;
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
+    whenIdle(() => {
+      loadPictures();
+      // The first Blob a page makes costs more than the next ones: made
+      // now, it spares the first pass's rows that cost.
+      new Blob(['\n']);
+    });
   }
 });
 
-// A download link for `content`, or none when there is nothing to offer.
-function offer(link, content, type) {
+// A coordinates file chosen, or dropped on the map, goes to the map.
+elements.openCoords.addEventListener('change', () => {
+  const file = elements.openCoords.files[0];
+  elements.openCoords.value = '';
+  if (file) toPictures((p) => p.open(file));
+});
+const dropZone = elements.mapFigure;
+dropZone.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+  dropZone.classList.add('dropping');
+});
+dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dropping'));
+dropZone.addEventListener('drop', (event) => {
+  event.preventDefault();
+  dropZone.classList.remove('dropping');
+  const file = event.dataTransfer.files[0];
+  if (file) toPictures((p) => p.open(file));
+});
+// A file dropped anywhere else is refused: the browser would open it in
+// place of the page, and the run would be lost.
+for (const type of ['dragover', 'drop']) {
+  window.addEventListener(type, (event) => {
+    if (dropZone.contains(event.target)) return;
+    event.preventDefault();
+    if (event.dataTransfer) event.dataTransfer.dropEffect = 'none';
+  });
+}
+
+// Leaving the page while a run is in progress (it has read a line and not
+// ended), or before its coords.dat has been downloaded, asks first.
+window.addEventListener('beforeunload', (event) => {
+  if ((state.running && state.answered) || !state.coordsSaved) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+});
+elements.download.addEventListener('click', () => {
+  state.coordsSaved = true;
+});
+
+// A download link for the Blob `content`, or none when there is nothing to
+// offer.
+function offer(link, content) {
   if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
   if (content !== undefined) {
-    link.href = URL.createObjectURL(new Blob([content], { type }));
+    link.href = URL.createObjectURL(content);
     link.hidden = false;
   } else {
     link.removeAttribute('href');
@@ -66,32 +153,77 @@ function offer(link, content, type) {
 function showEnding(status) {
   const names = { 0: 'The run is complete', 4: 'The run ended with a failure report' };
   elements.status.textContent = `${names[status] ?? 'The run ended'} (exit status ${status}).`;
-  offer(elements.download, files.get(COORDS_FILE), 'application/octet-stream');
-  offer(elements.downloadTrace, state.traces.length > 0 ? traceCsv(state.traces) : undefined, 'text/csv');
+  const coords = files.get(COORDS_FILE);
+  offer(elements.download, coords && new Blob([coords], { type: 'application/octet-stream' }));
+  state.coordsSaved = !coords || coords.length === 0;
+  const trace = state.traceCsv();
+  offer(elements.downloadTrace, trace.size > 0 ? trace : undefined);
   elements.ending.hidden = false;
   elements.playAgain.focus();
 }
 
+// A pass's trace: its rows of trace.csv are kept as Blobs (their bytes are
+// held by the browser, not in the page's strings), made a piece at a time
+// in tasks of their own after the program's; its values go to the
+// pictures (which keep only the pass they show).
+const PIECE = 1 << 15;
+let unsaved = [];
+
+// Keeps the next piece of the rows not yet kept; true while more wait.
+function keepPiece() {
+  if (unsaved.length === 0) return false;
+  const text = unsaved[0];
+  if (text.length <= PIECE) {
+    state.traceParts.push(new Blob([text]));
+    unsaved.shift();
+  } else {
+    state.traceParts.push(new Blob([text.slice(0, PIECE)]));
+    unsaved[0] = text.slice(PIECE);
+  }
+  return unsaved.length > 0;
+}
+
+function keepRowsLater() {
+  if (keepPiece()) setTimeout(keepRowsLater, 0);
+}
+
+function onTrace(trace) {
+  if (unsaved.length === 0) setTimeout(keepRowsLater, 0);
+  if (state.traceParts.length === 0 && unsaved.length === 0) unsaved.push(trace.header);
+  unsaved.push(trace.csv);
+  trace.csv = null;
+  toPictures((p) => p.onTrace(trace));
+}
+
+// trace.csv of the run so far.
+state.traceCsv = () => {
+  while (keepPiece());
+  return new Blob(state.traceParts, { type: 'text/csv' });
+};
+
 async function play() {
   elements.ending.hidden = true;
   state.running = true;
+  state.answered = false;
   state.exitStatus = null;
-  state.traces = [];
+  state.traceParts = [];
+  unsaved = [];
   state.runs += 1;
   programConsole.start();
-  pictures.reset();
+  if (pictures !== null || waiting.length > 0) toPictures((p) => p.reset());
   let status;
   try {
     status = await runProgram({
       write: programConsole.write,
-      readLine: programConsole.readLine,
-      files,
-      onTrace: (trace) => {
-        state.traces.push(trace);
-        pictures.onTrace(trace);
+      readLine: async (max) => {
+        const line = await programConsole.readLine(max);
+        state.answered = true;
+        return line;
       },
-      onPass: pictures.onPass,
-      onCoordinates: pictures.onCoordinates,
+      files,
+      onTrace,
+      onPass: (report, f, g) => toPictures((p) => p.onPass(report, f, g)),
+      onCoordinates: (sets, f) => toPictures((p) => p.onCoordinates(sets, f)),
     });
   } catch (error) {
     elements.loading.hidden = true;

@@ -1,7 +1,10 @@
 // One panel of a plot of f: its pixel box, scales, ticks, the sampled curve
 // and the marks on it, worked out as plain data (panelLayout) and then
 // drawn as SVG (drawPanel).
-import { finiteExtent, linearScale, padded, tickLabel, ticks } from './scale.js';
+import { drawTicks } from './axes.js';
+import { tickLabel } from './format.js';
+import { symbolPath } from './marks.js';
+import { finiteExtent, linearScale, padded, ticks } from './scale.js';
 import { pairYRange, sampleF } from './sample.js';
 import { add, BOLD_CHAR_WIDTH, linePath, px } from './svg.js';
 
@@ -138,19 +141,10 @@ export function drawPanel(g, panel, { rowsTop, clipId, xLabel = 'x', yLabel = 'f
     });
   }
 
-  const xTicks = add(g, 'g', { class: 'ticks x' });
-  for (const v of panel.xTicks.values) {
-    const at = xScale.map(v);
-    const anchor = at > right - 16 ? 'end' : at < box.left + 16 ? 'start' : 'middle';
-    add(xTicks, 'line', { class: 'grid', x1: px(at), x2: px(at), y1: box.top, y2: bottom });
-    add(xTicks, 'text', { x: px(at), y: bottom + 14, 'text-anchor': anchor }, xTickText(v, panel.xTicks.step));
-  }
-  const yTicks = add(g, 'g', { class: 'ticks y' });
-  for (const v of panel.yTicks.values) {
-    const at = px(yScale.map(v));
-    add(yTicks, 'line', { class: 'grid', x1: box.left, x2: right, y1: at, y2: at });
-    add(yTicks, 'text', { x: box.left - 4, y: at + 4, 'text-anchor': 'end' }, tickLabel(v, panel.yTicks.step));
-  }
+  drawTicks(g, box, {
+    x: { scale: xScale, values: panel.xTicks.values, text: (v) => xTickText(v, panel.xTicks.step), edges: true },
+    y: { scale: yScale, values: panel.yTicks.values, text: (v) => tickLabel(v, panel.yTicks.step) },
+  });
   if (yScale.contains(0)) {
     const zero = px(yScale.map(0));
     add(g, 'line', { class: 'axis', x1: box.left, x2: right, y1: zero, y2: zero });
@@ -184,8 +178,19 @@ function drawMark(g, m, panel, rowsTop) {
     const my = px(m.py);
     add(node, 'line', { class: 'leader', x1: mx, x2: mx, y1: rowY + 3, y2: my });
     add(node, 'path', { class: 'symbol', d: symbolPath(m.symbol, mx, my) });
-    const end = m.px > box.left + box.width / 2;
-    add(node, 'text', { x: end ? mx + 3 : mx - 3, y: rowY, 'text-anchor': end ? 'end' : 'start' }, m.text);
+    // The label reaches away from the nearer edge of the panel, and stays
+    // above the panel where it can.
+    const w = m.text.length * BOLD_CHAR_WIDTH;
+    let end = m.px > box.left + box.width / 2;
+    let x = end ? mx + 3 : mx - 3;
+    if (end && x - w < box.left) {
+      end = false;
+      x = Math.max(box.left, Math.min(mx - 3, right - w));
+    } else if (!end && x + w > right) {
+      end = true;
+      x = Math.min(right, Math.max(mx + 3, box.left + w));
+    }
+    add(node, 'text', { x: px(x), y: rowY, 'text-anchor': end ? 'end' : 'start' }, m.text);
   }
   return node;
 }
@@ -195,16 +200,4 @@ function drawMark(g, m, panel, rowsTop) {
 function arrowPath(x, y, direction) {
   const back = x - direction * 9;
   return `M${px(x)} ${px(y)}L${px(back)} ${px(y - 4)}L${px(back)} ${px(y + 4)}Z`;
-}
-
-// Marks have shapes as well as colours, so they differ without colour.
-export function symbolPath(symbol, x, y, r = 4.5) {
-  switch (symbol) {
-    case 'square':
-      return `M${px(x - r)} ${px(y - r)}h${2 * r}v${2 * r}h${-2 * r}Z`;
-    case 'diamond':
-      return `M${px(x)} ${px(y - r - 1)}L${px(x + r + 1)} ${px(y)}L${px(x)} ${px(y + r + 1)}L${px(x - r - 1)} ${px(y)}Z`;
-    default:
-      return `M${px(x - r)} ${px(y)}a${r} ${r} 0 1 0 ${2 * r} 0a${r} ${r} 0 1 0 ${-2 * r} 0Z`;
-  }
 }

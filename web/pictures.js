@@ -2,36 +2,42 @@
 // plot of the run and the treasure map after the coordinates section, and
 // the map of a coordinates file opened from disk or dropped on the map.
 // The program's reports arrive through onPass and onCoordinates, with f,
-// the program's own function, to sample.
+// the program's own function, to sample. Each picture is drawn in a task of
+// its own after the report (the program goes on at once), and drawn again
+// when its box changes width.
 import { MAX_BYTES, readCoords } from './coords.js';
+import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
+import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
+import { warmUp } from './warm-up.js';
 
 // Pictures are laid out at the width they are shown at, within limits, so
 // that their text keeps its size.
 const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
 
-function widthOf(element) {
-  const shown = Math.round(element.getBoundingClientRect().width);
-  return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, shown || MAX_WIDTH));
+function layoutWidth(shown) {
+  return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, Math.round(shown) || MAX_WIDTH));
 }
 
 // Connects the pictures to their elements in the page: #stage-plot,
 // #roots-plot, #map (SVG elements inside figures with a placeholder
-// paragraph each), input#open-coords and #coords-message, all in the
-// column #pictures.
+// paragraph each) and #coords-message, all in the column #pictures.
 export function createPictures(document) {
   const get = (id) => document.getElementById(id);
   const column = get('pictures');
   const stage = get('stage-plot');
   const roots = get('roots-plot');
   const map = get('map');
-  const input = get('open-coords');
   const message = get('coords-message');
-  const traceView = createTraceView(document, widthOf);
+  const jobs = createJobs();
+  const sizes = createSizes(column, layoutWidth);
+  const widthOf = () => sizes.width();
+  const traceView = createTraceView(document, { jobs, sizes, widthOf });
+  warmUp(document, jobs);
 
   // A figure shows either its picture or its placeholder.
   const show = (svg, shown) => {
@@ -45,57 +51,56 @@ export function createPictures(document) {
     message.hidden = text === '';
   };
 
+  // Lays the picture `svg` out with layoutAt(width) and draws it with
+  // drawLayout(svg, layout), each in a task of its own.
+  const paint = (svg, layoutAt, drawLayout) => {
+    let laidOut = null;
+    jobs.later(() => {
+      laidOut = layoutAt(widthOf());
+    });
+    jobs.later(() => {
+      show(svg, true);
+      sizes.draw(svg.parentElement, (width) => drawLayout(svg, laidOut?.width === width ? laidOut : layoutAt(width)));
+      laidOut = null;
+    });
+  };
+
   function drawMapOf(sets, title) {
     show(map, true);
-    drawMap(map, mapLayout(sets, title, { width: widthOf(map.parentElement) }));
+    sizes.draw(map.parentElement, (width) => drawMap(map, mapLayout(sets, title, { width })));
   }
-
-  async function open(file) {
-    if (!file) return;
-    // A map already shown stays as it is.
-    const refuse = (why) => say(`${file.name}: ${why}${map.hasAttribute('hidden') ? '' : ' The map is unchanged.'}`);
-    if (file.size > MAX_BYTES) {
-      refuse(`this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines).`);
-      return;
-    }
-    let bytes;
-    try {
-      bytes = new Uint8Array(await file.arrayBuffer());
-    } catch {
-      // A folder, or a file gone or locked since it was chosen.
-      refuse('it cannot be read as a file (is it a folder?).');
-      return;
-    }
-    const result = readCoords(bytes);
-    if (!result.ok) {
-      refuse(result.message);
-      return;
-    }
-    say('');
-    drawMapOf(result.sets, `Treasure map of ${file.name}`);
-  }
-
-  input.addEventListener('change', () => {
-    open(input.files[0]);
-    input.value = '';
-  });
-  const dropZone = map.parentElement;
-  dropZone.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-    dropZone.classList.add('dropping');
-  });
-  dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dropping'));
-  dropZone.addEventListener('drop', (event) => {
-    event.preventDefault();
-    dropZone.classList.remove('dropping');
-    open(event.dataTransfer.files[0]);
-  });
 
   return {
+    // A coordinates file opened or dropped: its map, or a message that
+    // says why there is none. A map already shown stays as it is.
+    async open(file) {
+      const refuse = (why) => say(`${file.name}: ${why}${map.hasAttribute('hidden') ? '' : ' The map is unchanged.'}`);
+      if (file.size > MAX_BYTES) {
+        refuse(`this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines).`);
+        return;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch {
+        // A folder, or a file gone or locked since it was chosen.
+        refuse('it cannot be read as a file (is it a folder?).');
+        return;
+      }
+      const result = readCoords(bytes);
+      if (!result.ok) {
+        refuse(result.message);
+        return;
+      }
+      say('');
+      drawMapOf(result.sets, `Treasure map of ${file.name}`);
+    },
+
     // A new run: the pictures of the last one go.
     reset() {
+      jobs.clear();
       for (const svg of [stage, roots, map]) {
+        sizes.forget(svg.parentElement);
         clear(svg);
         show(svg, false);
       }
@@ -111,22 +116,27 @@ export function createPictures(document) {
 
     // After each pass: its stage plot, and under it the replay of the pass.
     onPass(report, f, g) {
-      show(stage, true);
-      drawPlot(stage, stagePlotLayout(report, f, { width: widthOf(stage.parentElement) }));
+      paint(stage, (width) => stagePlotLayout(report, f, { width }), drawPlot);
       traceView.onPass(report, f, g);
     },
 
     // After the coordinates section: f with the seven roots, and the map.
     onCoordinates(sets, f) {
-      show(roots, true);
       const found = sets.map((s) => s.x); // the root each stage accepted
-      drawPlot(roots, runPlotLayout(found, f, { width: widthOf(roots.parentElement) }));
-      say('');
-      drawMapOf(sets, 'Treasure map of this run');
-      // Where the column scrolls, the map comes into view in it (the page
-      // itself stays where it is).
-      const figure = map.parentElement;
-      column.scrollTop += figure.getBoundingClientRect().top - column.getBoundingClientRect().top;
+      paint(roots, (width) => runPlotLayout(found, f, { width }), drawPlot);
+      jobs.later(() => {
+        say('');
+        drawMapOf(sets, 'Treasure map of this run');
+        // Where the column scrolls, the map comes into view in it (the
+        // page itself stays where it is).
+        const figure = map.parentElement;
+        column.scrollTop += figure.getBoundingClientRect().top - column.getBoundingClientRect().top;
+      });
+    },
+
+    // Resolves once everything reported so far is drawn.
+    drawn() {
+      return jobs.done();
     },
   };
 }

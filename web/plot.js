@@ -5,31 +5,23 @@
 // that both roots of a pair are told apart. Worked out as plain data
 // (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
 import { inside, overlaps } from './boxes.js';
+import { valueLabel, wrap } from './format.js';
+import { ROLES, ROOT_SYMBOL } from './marks.js';
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
-import { padded, valueLabel } from './scale.js';
-import { zoomWindows } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, clear, px } from './svg.js';
+import { padded } from './scale.js';
+import { F_RANGE, zoomWindows } from './sample.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { offByTolerance } from './tolerance.js';
 
-export const WIDTH = 640; // unless the page asks for another width
-const LEFT = 66;
-const RIGHT = 18;
-const TITLE_Y = 18;
+const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const STATUS_LINE = 15;
 const BELOW_BOX = 36; // tick labels and the axis label
 const ZOOM_HEADING = 16;
 const ZOOM_GAP = 30;
 const LEGEND_LINE = 18;
 
-// The three results of a pass, each with the shape of its mark.
-export const METHODS = [
-  { key: 'newton', name: () => 'Newton', symbol: 'circle' },
-  { key: 'bisection', name: () => 'Bisection', symbol: 'square' },
-  { key: 'third', name: (report) => report.thirdMethod, symbol: 'diamond' },
-];
-
-// The run's whole range of roots.
-export const RUN_RANGE = [-3.5, 4];
+// The names of the three results of a pass, by role.
+const RESULT_NAMES = { newton: () => 'Newton', bisection: () => 'Bisection', third: (report) => report.thirdMethod };
 
 const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 
@@ -62,34 +54,18 @@ function statusChars(width) {
   return Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH);
 }
 
-// Words in lines of at most `width` characters.
-export function wrap(text, width) {
-  const lines = [];
-  let line = '';
-  for (const word of text.split(' ')) {
-    if (line && line.length + 1 + word.length > width) {
-      lines.push(line);
-      line = word;
-    } else {
-      line = line ? `${line} ${word}` : word;
-    }
-  }
-  if (line) lines.push(line);
-  return lines;
-}
-
 function methodMarks(report) {
-  return METHODS.map((m, row) => {
-    const name = m.name(report);
-    const value = report[m.key];
+  return ROLES.map(({ role, symbol }, row) => {
+    const name = RESULT_NAMES[role](report);
+    const value = report[role];
     return {
       value,
       label: name,
       text: `${name} ${valueLabel(value)}`,
-      symbol: m.symbol,
-      className: m.key,
+      symbol,
+      className: role,
       row,
-      attributes: { 'data-method': m.key },
+      attributes: { 'data-method': role },
     };
   });
 }
@@ -131,7 +107,7 @@ function layoutPanels(options) {
 
 // Everything the stage plot of one pass shows, as plain data, `width`
 // pixels wide. `report` is the program's pass report; `f` computes f.
-export function stagePlotLayout(report, f, { width = WIDTH } = {}) {
+export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH } = {}) {
   const tip = sorted(report.tipLow, report.tipHigh);
   const typed = Number.isFinite(report.low) && Number.isFinite(report.high) ? sorted(report.low, report.high) : null;
   const typedShown = typed !== null && typed[1] - typed[0] > tip[1] - tip[0];
@@ -144,15 +120,18 @@ export function stagePlotLayout(report, f, { width = WIDTH } = {}) {
   }
   const results = [report.newton, report.bisection, report.third].filter(Number.isFinite);
   const windows = zoomWindows(xDomain, results);
+  const title = `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`;
+  const heading = titleLines(title, width, LEFT);
+  const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(verdict(report), statusChars(width));
   const { panels, bottom } = layoutPanels({
     width,
-    top: TITLE_Y + 8 + status.length * STATUS_LINE,
+    top: TITLE_Y + below + 8 + status.length * STATUS_LINE,
     f,
     xDomain,
     marks: methodMarks(report),
     bands,
-    rows: METHODS.length,
+    rows: ROLES.length,
     mainHeight: windows.length > 0 ? 170 : 260,
     zoomHeight: 110,
     windows,
@@ -179,7 +158,9 @@ export function stagePlotLayout(report, f, { width = WIDTH } = {}) {
   return {
     width,
     height: legend.bottom,
-    title: `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`,
+    title,
+    heading,
+    statusY: TITLE_Y + below + 18,
     status,
     accepted: report.accepted,
     panels,
@@ -244,32 +225,41 @@ function offPlot(panel, kind) {
 }
 
 // Legend items in lines from `top`, each a swatch and its text; an item
-// that would pass the right edge starts a new line.
+// that would pass the right edge starts a new line, and one too long for
+// a line takes several.
 function legendLayout(items, top, width) {
+  const chars = Math.floor((width - LEFT - RIGHT - 16) / CHAR_WIDTH);
   let x = LEFT;
   let y = top + 12;
   const placed = [];
   for (const item of items) {
-    const itemWidth = 16 + item.text.length * CHAR_WIDTH;
+    const lines = wrap(item.text, chars);
+    const itemWidth = 16 + Math.max(...lines.map((line) => line.length)) * CHAR_WIDTH;
     if (x > LEFT && x + itemWidth > width - RIGHT) {
       x = LEFT;
       y += LEGEND_LINE;
     }
-    placed.push({ ...item, x, y });
-    x += itemWidth + 18;
+    placed.push({ ...item, lines, x, y });
+    if (lines.length > 1) {
+      // The next item starts a line of its own.
+      y += (lines.length - 1) * LEGEND_LINE;
+      x = width;
+    } else {
+      x += itemWidth + 18;
+    }
   }
   return { items: placed, bottom: y + 10 };
 }
 
 // Everything the plot of a whole run shows: f over [-3.5, 4] with the
 // accepted roots (roots[k - 1] is root k), zoomed in at both close pairs.
-export function runPlotLayout(roots, f, { width = WIDTH } = {}) {
-  const xDomain = padded(RUN_RANGE, 0.02);
+export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH } = {}) {
+  const xDomain = padded(F_RANGE, 0.02);
   const marks = roots.map((value, i) => ({
     value,
     label: `Root ${i + 1}`,
     text: `${i + 1}`,
-    symbol: 'circle',
+    symbol: ROOT_SYMBOL,
     className: 'root',
     attributes: { 'data-root': i + 1 },
   }));
@@ -278,13 +268,16 @@ export function runPlotLayout(roots, f, { width = WIDTH } = {}) {
     const rows = assignRows(ms, { map: (v) => box.left + ((v - domain[0]) / (domain[1] - domain[0])) * box.width });
     return ms.map((m, i) => ({ ...m, row: Math.min(rows[i], 1) }));
   };
+  const title = `f from ${F_RANGE[0]} to ${F_RANGE[1]} and the seven roots`;
+  const heading = titleLines(title, width, LEFT);
+  const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(
     'The root of each stage is the bisection result of the pass it accepted. Two pairs of roots lie less than 0.0005 apart; the panels below look closer.',
     statusChars(width),
   );
   const { panels, bottom } = layoutPanels({
     width,
-    top: TITLE_Y + 8 + status.length * STATUS_LINE,
+    top: TITLE_Y + below + 8 + status.length * STATUS_LINE,
     f,
     xDomain,
     marks,
@@ -299,7 +292,9 @@ export function runPlotLayout(roots, f, { width = WIDTH } = {}) {
   return {
     width,
     height: bottom,
-    title: `f from ${RUN_RANGE[0]} to ${RUN_RANGE[1]} and the seven roots`,
+    title,
+    heading,
+    statusY: TITLE_Y + below + 18,
     status,
     panels,
     legend: [],
@@ -313,7 +308,7 @@ export function drawPlot(svg, layout) {
   const label = `${layout.title}. ${layout.status.join(' ')}`;
   beginPicture(svg, { ...layout, label, x: LEFT, y: TITLE_Y });
   const status = add(svg, 'text', { class: `status${layout.accepted === false ? ' rejected' : ''}` });
-  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * STATUS_LINE }, line));
+  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: layout.statusY + i * STATUS_LINE }, line));
 
   const main = layout.panels[0];
   layout.panels.forEach((p, i) => {
@@ -360,6 +355,11 @@ function drawLegend(svg, layout) {
       width: 12,
       height: bar ? 5 : 10,
     });
-    add(g, 'text', { x: px(item.x + 16), y: item.y }, item.text);
+    const text = add(g, 'text', { x: px(item.x + 16), y: item.y }, item.lines.length === 1 ? item.text : undefined);
+    if (item.lines.length > 1) {
+      item.lines.forEach((line, i) =>
+        add(text, 'tspan', { x: px(item.x + 16), y: item.y + i * LEGEND_LINE }, i < item.lines.length - 1 ? `${line} ` : line),
+      );
+    }
   }
 }

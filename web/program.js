@@ -23,34 +23,17 @@
 // logged and does not stop the program.
 import createValkaron from './valkaron.js';
 
-const WASM = 'valkaron.wasm';
 let compiled = null;
+let instantiated = false;
 
-// The bytes of a file that the page carries in itself (the single-file
-// page holds valkaron.wasm in base64 in a script element of type
-// application/octet-stream), or null.
-function carriedBytes(name) {
-  const element = globalThis.document?.querySelector(`script[data-file="${name}"]`);
-  if (!element) return null;
-  const text = atob(element.textContent.trim());
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
-
-// The compiled module, fetched (or taken from the page) and compiled on
-// first use.
-export function compileProgram() {
-  if (compiled === null) {
-    const carried = carriedBytes(WASM);
-    compiled = carried !== null
-      ? WebAssembly.compile(carried)
-      : WebAssembly.compileStreaming(fetch(new URL(WASM, import.meta.url)));
-  }
+// The compiled module: the one boot.js began to compile as the page
+// loaded, or else valkaron.wasm beside this module, compiled on first use.
+function compileProgram() {
+  compiled ??=
+    globalThis.valkaronProgram ?? WebAssembly.compileStreaming(fetch(new URL('valkaron.wasm', import.meta.url)));
   return compiled;
 }
 
-// The compilation starts as soon as the page loads this module.
 compileProgram();
 
 // Runs the program once; resolves with its exit status.
@@ -65,10 +48,13 @@ export async function runProgram(host) {
       onValkaronCoordinates: (sets) => hand(host.onCoordinates, sets),
       onValkaronTrace: (trace) => hand(host.onTrace, trace),
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(module, imports).then(
-          (instance) => receive(instance, module),
-          reject,
-        );
+        WebAssembly.instantiate(module, imports).then((instance) => {
+          if (!instantiated) {
+            instantiated = true;
+            performance.mark('valkaron-program-instantiated');
+          }
+          receive(instance, module);
+        }, reject);
         return {};
       },
       // The module is instantiated above, so the file is never fetched.

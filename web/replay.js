@@ -9,16 +9,17 @@
 // the fixed points of its iteration marked. The view follows the iterates
 // as they close in. Worked out as plain data (replayFrame, replayLayout),
 // then drawn (drawReplay).
-import { drawPanel, panelLayout, symbolPath } from './panel.js';
-import { finiteExtent, linearScale, padded, tickLabel, ticks, valueLabel } from './scale.js';
-import { wrap } from './plot.js';
-import { sampleF } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, linePath, px } from './svg.js';
-import { MODEL_KIND, ROLES, SEXTIC_ROOTS, shortName } from './trace.js';
+import { drawTicks } from './axes.js';
+import { count, counted, tickLabel, valueLabel, wrap } from './format.js';
+import { ROLES, symbolPath } from './marks.js';
+import { drawPanel, panelLayout } from './panel.js';
+import { finiteExtent, linearScale, padded, ticks } from './scale.js';
+import { F_RANGE, sampleF } from './sample.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
+import { MODEL_KIND, SEXTIC_ROOTS, shortName } from './trace.js';
 
-const LEFT = 66;
-const RIGHT = 52; // room for g's axis
-const TITLE_Y = 18;
+const { left: LEFT, title: TITLE_Y } = MARGIN;
+const RIGHT = MARGIN.right + 34; // room for g's axis
 const LINE = 15;
 const PANEL_HEIGHT = 240;
 
@@ -96,7 +97,7 @@ export function replayFrame(trace, step, focus = 0) {
   const own = spanOf([methods[focus]]);
   let domain = all;
   if (own && all && own[1] - own[0] < (all[1] - all[0]) / 20) domain = own;
-  if (!domain) domain = [-3.5, 4];
+  if (!domain) domain = F_RANGE;
   return { stage: trace.stage, pass: trace.pass, step: at, last, focus, methods, xDomain: viewOf(domain) };
 }
 
@@ -120,17 +121,20 @@ export function frameText(frame) {
       return `${name} bracket ${valueLabel(a)} .. ${valueLabel(b)}${mid}`;
     }
     const where = m.current ? `at ${valueLabel(m.current.x)}` : '';
-    const next = m.next ? ` -> ${valueLabel(m.next.x)}` : ` (done after ${m.updates.toLocaleString('en')})`;
+    const next = m.next ? ` -> ${valueLabel(m.next.x)}` : ` (done after ${count(m.updates)})`;
     return `${name} ${where}${next}`;
   });
-  return `Step ${frame.step.toLocaleString('en')} of ${frame.last.toLocaleString('en')}: ${parts.join('; ')}.`;
+  return `Step ${count(frame.step)} of ${count(frame.last)}: ${parts.join('; ')}.`;
 }
 
 // Everything the replay shows at one frame, `width` pixels wide; f and g
 // compute the program's f and Halley's g.
-export function replayLayout(frame, f, g, { width = 640 } = {}) {
+export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH } = {}) {
+  const title = `Replay of root ${frame.stage}, pass ${frame.pass}`;
+  const heading = titleLines(title, width, LEFT);
+  const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(frameText(frame), Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH));
-  const top = TITLE_Y + 10 + status.length * LINE;
+  const top = TITLE_Y + below + 10 + status.length * LINE;
   const box = { left: LEFT, top, width: width - LEFT - RIGHT, height: PANEL_HEIGHT };
   const panel = panelLayout({ f, box, xDomain: frame.xDomain });
   const offset = offsetTicks(frame, panel);
@@ -147,13 +151,17 @@ export function replayLayout(frame, f, g, { width = 640 } = {}) {
       path: linePath(samples.xs, samples.ys, panel.xScale, yScale),
     };
   }
+  const offView = offViewLines(frame, panel.xDomain, Math.floor((width - LEFT - MARGIN.right) / CHAR_WIDTH));
   const fixedPoints = frame.methods.some((m) => m.kind === 'fixed-point')
     ? SEXTIC_ROOTS.filter((r) => panel.xScale.contains(r))
     : [];
   return {
     width,
-    height: box.top + box.height + 48,
-    title: `Replay of root ${frame.stage}, pass ${frame.pass}`,
+    height: box.top + box.height + 48 + Math.max(0, offView.length - 1) * LINE,
+    offView,
+    title,
+    heading,
+    statusY: TITLE_Y + below + 18,
     status,
     frame,
     panel,
@@ -176,8 +184,10 @@ function offsetTicks(frame, panel) {
   return c;
 }
 
-// Draws a layout from replayLayout into the <svg>.
-export function drawReplay(svg, layout) {
+// Draws a layout from replayLayout into the <svg>. With `animate` each
+// step's fresh lines are drawn in (each through a mask that is drawn in,
+// so that the line keeps its own dash style).
+export function drawReplay(svg, layout, { animate = false } = {}) {
   const id = svg.getAttribute('id') || 'replay';
   const { panel, frame, gAxis } = layout;
   const { box, xScale, yScale } = panel;
@@ -186,7 +196,7 @@ export function drawReplay(svg, layout) {
   const label = `${layout.title}. ${layout.status.join(' ')}`;
   beginPicture(svg, { ...layout, label, x: LEFT, y: TITLE_Y });
   const status = add(svg, 'text', { class: 'status' });
-  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: TITLE_Y + 18 + i * LINE }, line));
+  layout.status.forEach((line, i) => add(status, 'tspan', { x: LEFT, y: layout.statusY + i * LINE }, line));
 
   const g = add(svg, 'g', { class: 'plot-panel main', 'data-panel': 'replay' });
   const offset = layout.offset;
@@ -212,11 +222,9 @@ export function drawReplay(svg, layout) {
       add(ga, 'line', { class: 'g-zero', x1: box.left, x2: right, y1: zero, y2: zero });
     }
     add(ga, 'path', { class: 'curve g', d: gAxis.path, 'clip-path': clip });
-    for (const v of gAxis.ticks.values) {
-      const at = px(gAxis.yScale.map(v));
-      add(ga, 'line', { class: 'tick', x1: right, x2: right + 4, y1: at, y2: at });
-      add(ga, 'text', { x: right + 6, y: at + 4 }, tickLabel(v, gAxis.ticks.step));
-    }
+    drawTicks(ga, box, {
+      y: { scale: gAxis.yScale, values: gAxis.ticks.values, text: (v) => tickLabel(v, gAxis.ticks.step), side: 'right' },
+    });
     add(ga, 'text', { class: 'axis-label', x: right + 6, y: box.top - 4 }, 'g(x)');
   }
   for (const r of layout.fixedPoints) {
@@ -226,12 +234,24 @@ export function drawReplay(svg, layout) {
     add(fp, 'line', { x1: at, x2: at, y1: bottom - 10, y2: bottom });
   }
 
+  // A fresh line of a step: the way to the next iterate.
+  let masks = 0;
+  const fresh = (node, name, attributes, dash) => {
+    const line = add(node, name, { class: 'model fresh', ...attributes, 'stroke-dasharray': dash });
+    if (animate) {
+      const mask = add(add(svg, 'defs'), 'mask', { id: `${id}-draw-${masks++}`, maskUnits: 'userSpaceOnUse', x: 0, y: 0, width: layout.width, height: layout.height });
+      const shape = name === 'line' ? `M${attributes.x1} ${attributes.y1}L${attributes.x2} ${attributes.y2}` : attributes.d;
+      add(mask, 'path', { class: 'draw-in', d: shape, pathLength: 1 });
+      line.setAttribute('mask', `url(#${mask.getAttribute('id')})`);
+    }
+    return line;
+  };
   const onF = (p) => ({ x: xScale.map(p.x), y: yScale.map(clampTo(p.fx, panel.yDomain)) });
   const onG = (p) => ({ x: xScale.map(p.x), y: gAxis.yScale.map(clampTo(p.g, gAxis.yScale.domain)) });
   const onAxis = (x, scale) => ({ x: xScale.map(x), y: scale.map(0) });
   for (const m of frame.methods) {
     const node = add(svg, 'g', { class: `step ${m.role} ${m.kind}`, 'data-method': m.method, 'data-role': m.role, 'data-k': m.k, 'clip-path': clip });
-    add(node, 'title', {}, `${shortName(m.method)} after ${m.k} update${m.k === 1 ? '' : 's'}`);
+    add(node, 'title', {}, `${shortName(m.method)} after ${counted(m.k, 'update')}`);
     const dash = m.dash ?? undefined;
     if (m.kind === 'bracket') {
       const [a, b] = m.bracket.map((v) => xScale.map(v));
@@ -241,7 +261,7 @@ export function drawReplay(svg, layout) {
       );
       if (m.next) {
         const p = onF(m.next);
-        add(node, 'line', { class: 'model fresh', x1: px(p.x), x2: px(p.x), y1: bottom - 16, y2: px(p.y), 'stroke-dasharray': dash });
+        fresh(node, 'line', { x1: px(p.x), y1: bottom - 16, x2: px(p.x), y2: px(p.y) }, dash);
         add(node, 'path', { class: 'symbol', d: symbolPath(m.symbol, p.x, p.y) });
       }
       continue;
@@ -253,16 +273,16 @@ export function drawReplay(svg, layout) {
       const [p, q] = m.through.map(onF);
       const end = m.next ? onAxis(m.next.x, yScale) : q;
       for (const pt of [p, q]) add(node, 'path', { class: 'symbol past', d: symbolPath(m.symbol, pt.x, pt.y, 3) });
-      add(node, 'path', { class: 'model fresh', d: `M${px(p.x)} ${px(p.y)}L${px(q.x)} ${px(q.y)}L${px(end.x)} ${px(end.y)}`, 'stroke-dasharray': dash });
+      fresh(node, 'path', { d: `M${px(p.x)} ${px(p.y)}L${px(q.x)} ${px(q.y)}L${px(end.x)} ${px(end.y)}` }, dash);
     } else if (m.current && m.next && (m.kind === 'tangent' || m.kind === 'model' || useG)) {
       const p = place(m.current);
       const q = onAxis(m.next.x, scale);
-      add(node, 'line', { class: 'model fresh', x1: px(p.x), y1: px(p.y), x2: px(q.x), y2: px(q.y), 'stroke-dasharray': dash });
+      fresh(node, 'line', { x1: px(p.x), y1: px(p.y), x2: px(q.x), y2: px(q.y) }, dash);
       add(node, 'line', { class: 'drop', x1: px(q.x), x2: px(q.x), y1: px(q.y), y2: px(place(m.next).y) });
     } else if (m.kind === 'fixed-point' && m.current && m.next) {
       const p = onAxis(m.current.x, yScale);
       const q = onAxis(m.next.x, yScale);
-      add(node, 'path', { class: 'model fresh', d: `M${px(p.x)} ${px(p.y - 8)}L${px(q.x)} ${px(q.y - 8)}`, 'stroke-dasharray': dash, 'marker-end': undefined });
+      fresh(node, 'path', { d: `M${px(p.x)} ${px(p.y - 8)}L${px(q.x)} ${px(q.y - 8)}` }, dash);
       add(node, 'path', { class: 'arrowhead', d: `M${px(q.x)} ${px(q.y - 8)}l${q.x >= p.x ? -6 : 6} -4v8Z` });
     }
     if (m.current && Number.isFinite(m.current.x)) {
@@ -273,11 +293,9 @@ export function drawReplay(svg, layout) {
   drawOffView(svg, layout);
 }
 
-// Methods whose point lies outside the view: named at the edge with an
-// arrow's direction in words.
-function drawOffView(svg, layout) {
-  const { panel, frame } = layout;
-  const [lo, hi] = panel.xDomain;
+// Methods whose point lies outside the view: named under the panel with an
+// arrow's direction, in lines of at most `chars` characters.
+function offViewLines(frame, [lo, hi], chars) {
   const off = [];
   for (const m of frame.methods) {
     const x = m.kind === 'bracket' ? m.next?.x ?? m.bracket[0] : m.current?.x;
@@ -286,8 +304,14 @@ function drawOffView(svg, layout) {
     else if (x < lo) off.push(`← ${shortName(m.method)} ${valueLabel(x)}`);
     else if (x > hi) off.push(`${shortName(m.method)} ${valueLabel(x)} →`);
   }
-  if (off.length === 0) return;
-  add(svg, 'text', { class: 'off-view', x: LEFT, y: panel.box.top + panel.box.height + 44 }, `Outside this view: ${off.join(', ')}`);
+  return off.length === 0 ? [] : wrap(`Outside this view: ${off.join(', ')}`, chars);
+}
+
+function drawOffView(svg, layout) {
+  if (layout.offView.length === 0) return;
+  const text = add(svg, 'text', { class: 'off-view' });
+  const y = layout.panel.box.top + layout.panel.box.height + 44;
+  layout.offView.forEach((line, i) => add(text, 'tspan', { x: LEFT, y: y + i * LINE }, line));
 }
 
 function clampTo(v, [a, b]) {

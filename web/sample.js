@@ -2,6 +2,10 @@
 // look. f is always a function of one number: on the page the program's own
 // f exported by the module, in the unit tests a stand-in.
 
+// Where the seven roots of f lie: the range of the plot of f over a whole
+// run, and the view of a replay that has nothing to follow.
+export const F_RANGE = [-3.5, 4];
+
 // f at count + 1 evenly spaced points from lo to hi, both ends included.
 export function sampleF(f, lo, hi, count) {
   const n = Math.max(1, Math.round(count));

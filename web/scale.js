@@ -60,35 +60,3 @@ export function tickValues(lo, hi, step) {
   for (let i = first; i <= last; i++) values.push(i * step);
   return values;
 }
-
-// The label of a tick: as many decimals as the step needs, or an exponent
-// when the numbers are very small or very large.
-export function tickLabel(value, step) {
-  if (Math.abs(value) < step * 1e-6) return '0';
-  const magnitude = Math.max(Math.abs(value), step);
-  if (step < 1e-4 || magnitude >= 1e6) {
-    const digits = Math.max(0, Math.floor(Math.log10(Math.abs(value))) - Math.floor(Math.log10(step)));
-    return trimExponent(value.toExponential(Math.min(digits, 12)));
-  }
-  const decimals = Math.max(0, Math.ceil(-Math.log10(step) - 1e-9));
-  return value.toFixed(decimals);
-}
-
-// "5.00e-8" -> "5e-8", "1.50e+7" -> "1.5e7".
-function trimExponent(text) {
-  const [mantissa, exponent] = text.split('e');
-  const m = mantissa.includes('.') ? mantissa.replace(/\.?0+$/, '') : mantissa;
-  return `${m}e${exponent.replace('+', '')}`;
-}
-
-// A value as a label shows it: up to `digits` significant digits, and words
-// for what is not a number.
-export function valueLabel(v, digits = 10) {
-  if (Number.isNaN(v)) return 'not a number';
-  if (v === Infinity) return '+infinity';
-  if (v === -Infinity) return '-infinity';
-  if (v === 0) return '0';
-  const a = Math.abs(v);
-  if (a >= 1e-4 && a < 1e9) return String(Number(v.toPrecision(digits)));
-  return trimExponent(v.toExponential(digits - 1));
-}

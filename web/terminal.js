@@ -7,16 +7,16 @@
 // program's reads. Ctrl+D on an empty line ends the input. The pending line
 // can also be edited from outside the terminal (the page's input line):
 // both edit the same line, and the terminal always echoes it.
-import { Terminal } from './vendor/xterm.mjs';
-import { FitAddon } from './vendor/addon-fit.mjs';
+import { Terminal } from '@xterm/xterm';
+import { FitAddon } from '@xterm/addon-fit';
 import { END_OF_INPUT, endOfInput, enterLine, replaceLine, REVERSE_WRAPAROUND, takeRead, typedKeys, typeKey } from './line-editor.js';
 
 // The terminal's font shrinks from the largest size towards the smallest
 // until 80 columns fit; where they do not fit even then, the terminal keeps
 // the smallest size and has as many columns as its box holds.
-export const WIDE_COLUMNS = 80;
-export const MAX_FONT_PX = 15;
-export const MIN_FONT_PX = 12;
+const WIDE_COLUMNS = 80;
+const MAX_FONT_PX = 15;
+const MIN_FONT_PX = 12;
 const FONT_FAMILY = 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace';
 // The fit addon keeps this much of the width for the scroll bar.
 const SCROLLBAR_PX = 14;
@@ -99,6 +99,7 @@ export function createConsole(element) {
   let lines = [];         // finished lines not yet read: bytes, or END_OF_INPUT
   let waiting = null;     // a read waiting for a line: {max, resolve}
   let accepting = false;  // the program is running and takes input
+  let runs = 0;           // the runs started so far
   const onWait = [];
   const onLine = [];
   const onAccepting = [];
@@ -187,7 +188,8 @@ export function createConsole(element) {
     },
     // A fresh screen and input for a new run.
     start() {
-      terminal.reset();
+      // A fresh terminal needs no reset.
+      if (runs++ > 0) terminal.reset();
       terminal.write(REVERSE_WRAPAROUND);
       line = [];
       lines = [];

@@ -3,8 +3,10 @@
 // the iterates of the method in focus and, when the pass was not
 // accepted, the sentences that say why. The program hands each pass's
 // trace (onTrace) before its report (onPass); both are needed to show it.
+// Only the pass shown is kept. Its pictures are drawn in tasks of their
+// own (jobs) and again when their boxes change width (sizes).
 import { convergenceLayout, drawConvergence } from './convergence.js';
-import { iterateTable, pageWindow, renderIterates, ROWS_PER_PAGE } from './iterates.js';
+import { createIterateView, iterateTable, ROWS_PER_PAGE } from './iterates.js';
 import { drawReplay, frameText, lastStep, replayFrame, replayLayout } from './replay.js';
 import { clear } from './svg.js';
 import { explainPass, shortName } from './trace.js';
@@ -12,7 +14,7 @@ import { explainPass, shortName } from './trace.js';
 // About how many frames Play shows of a long replay.
 const PLAY_FRAMES = 300;
 
-export function createTraceView(document, widthOf) {
+export function createTraceView(document, { jobs, sizes, widthOf }) {
   const get = (id) => document.getElementById(id);
   const section = get('trace');
   const why = get('trace-why');
@@ -22,7 +24,6 @@ export function createTraceView(document, widthOf) {
   const slider = get('replay-step');
   const focusSelect = get('trace-focus');
   const status = get('replay-status');
-  const iterates = get('iterates');
   const playButton = controls.querySelector('[data-replay="play"]');
   const view = window.matchMedia?.('(prefers-reduced-motion: reduce)');
 
@@ -30,33 +31,45 @@ export function createTraceView(document, widthOf) {
   let shown = null; // {trace, f, g, step, focus, table, page}
   let timer = null;
 
+  const table = createIterateView(get('iterates'), {
+    onPage: (page) => {
+      if (shown) drawTable(page);
+    },
+  });
+
   function drawFrame() {
+    drawReplayFrame();
+    drawCurrentRows();
+  }
+
+  // The replay at the current step.
+  function drawReplayFrame() {
     const { trace, f, g, step, focus } = shown;
     const frame = replayFrame(trace, step, focus);
-    drawReplay(replaySvg, replayLayout(frame, f, g, { width: widthOf(replaySvg.parentElement) }));
-    replaySvg.classList.toggle('animate', timer !== null && !view?.matches);
+    // Play draws each step's lines in, unless motion is to be reduced.
+    const animate = timer !== null && !view?.matches;
+    sizes.draw(replaySvg.parentElement, (width) => drawReplay(replaySvg, replayLayout(frame, f, g, { width }), { animate }));
+    replaySvg.classList.toggle('animate', animate);
     slider.value = String(frame.step);
     slider.setAttribute('aria-valuetext', `step ${frame.step} of ${frame.last}`);
     if (timer === null) status.textContent = frameText(frame);
+  }
+
+  // The table at the page of the current step.
+  function drawCurrentRows() {
+    const { trace, step, focus } = shown;
     const row = shown.table.firstRowOfStep(Math.min(step, trace.methods[focus].iterates.length));
-    const page = Math.floor(row / ROWS_PER_PAGE);
-    drawTable(page);
+    drawTable(Math.floor(row / ROWS_PER_PAGE));
   }
 
   function drawTable(page) {
-    const { trace, focus, table } = shown;
-    const label = `Iterates of ${shortName(table.method)}, root ${trace.stage}, pass ${trace.pass}`;
-    const w = pageWindow(table.count, page);
-    shown.page = w.page;
-    renderIterates(iterates, table, {
-      page: w.page,
+    const { trace, focus } = shown;
+    const w = table.show(shown.table, {
+      page,
       currentStep: Math.min(shown.step, trace.methods[focus].iterates.length),
-      onPage: (p) => {
-        drawTable(p);
-        iterates.querySelector(`[data-page="${p < w.page ? 'earlier' : 'later'}"]`)?.focus();
-      },
-      label,
+      label: `Iterates of ${shortName(shown.table.method)}, root ${trace.stage}, pass ${trace.pass}`,
     });
+    shown.page = w.page;
   }
 
   function go(step) {
@@ -137,10 +150,11 @@ export function createTraceView(document, widthOf) {
       shown = null;
       section.hidden = true;
       for (const svg of [replaySvg, convergenceSvg]) {
+        sizes.forget(svg.parentElement);
         clear(svg);
         svg.toggleAttribute('hidden', true);
       }
-      iterates.replaceChildren();
+      table.clear();
       why.hidden = true;
     },
 
@@ -148,31 +162,52 @@ export function createTraceView(document, widthOf) {
       pending = trace;
     },
 
-    // After the pass's report: the pass is shown from its first step.
+    // After the pass's report: the pass is shown from its first step, a
+    // piece at a time.
     onPass(report, f, g) {
       const trace = pending;
       pending = null;
       if (!trace || trace.stage !== report.stage || trace.pass !== report.pass) return;
-      stop();
-      const focus = shown && shown.trace.stage === trace.stage ? shown.focus : 0;
-      shown = { trace, f, g, step: 0, focus, table: iterateTable(trace.methods[focus]), page: 0 };
-      section.hidden = false;
-      for (const svg of [replaySvg, convergenceSvg]) svg.toggleAttribute('hidden', false);
-      focusSelect.replaceChildren(
-        ...trace.methods.map((m, i) => {
-          const option = document.createElement('option');
-          option.value = String(i);
-          option.textContent = shortName(m.method);
-          option.selected = i === focus;
-          return option;
-        }),
-      );
-      slider.max = String(lastStep(trace));
-      const sentences = explainPass(trace, report);
-      why.textContent = sentences.length ? `Why the pass was not accepted: ${sentences.join(' ')}` : '';
-      why.hidden = sentences.length === 0;
-      drawConvergence(convergenceSvg, convergenceLayout(trace, { width: widthOf(convergenceSvg.parentElement) }));
-      drawFrame();
+      jobs.later(() => {
+        stop();
+        const focus = shown && shown.trace.stage === trace.stage ? shown.focus : 0;
+        shown = { trace, f, g, step: 0, focus, table: iterateTable(trace.methods[focus]), page: 0 };
+        section.hidden = false;
+        for (const svg of [replaySvg, convergenceSvg]) svg.toggleAttribute('hidden', false);
+        focusSelect.replaceChildren(
+          ...trace.methods.map((m, i) => {
+            const option = document.createElement('option');
+            option.value = String(i);
+            option.textContent = shortName(m.method);
+            option.selected = i === focus;
+            return option;
+          }),
+        );
+        slider.max = String(lastStep(trace));
+        const sentences = explainPass(trace, report);
+        why.textContent = sentences.length ? `Why the pass was not accepted: ${sentences.join(' ')}` : '';
+        why.hidden = sentences.length === 0;
+      });
+      // The replay, the table and the convergence plot, each in a task of
+      // its own.
+      jobs.later(() => {
+        if (shown?.trace === trace) drawReplayFrame();
+      });
+      jobs.later(() => {
+        if (shown?.trace === trace) drawCurrentRows();
+      });
+      let laidOut = null;
+      const layoutAt = (width) => convergenceLayout(trace, { width });
+      jobs.later(() => {
+        if (shown?.trace === trace) laidOut = layoutAt(widthOf());
+      });
+      jobs.later(() => {
+        if (shown?.trace !== trace) return;
+        sizes.draw(convergenceSvg.parentElement, (width) =>
+          drawConvergence(convergenceSvg, laidOut?.width === width ? laidOut : layoutAt(width)),
+        );
+        laidOut = null;
+      });
     },
   };
 }

@@ -7,7 +7,8 @@
 // trace is what the program hands to the page after each pass:
 //   {stage, pass, header, csv, methods: [newton, bisection, third]}
 // (see program.js).
-import { valueLabel } from './scale.js';
+import { count, valueLabel } from './format.js';
+import { ROLES } from './marks.js';
 import { offByTolerance } from './tolerance.js';
 
 // The seven roots of f that the stages ask for, root k at index k - 1.
@@ -15,21 +16,21 @@ export const ROOTS = [
   -2.999999984, -1.613646595, -1.613153417, -1.268636241, 1.268636241, 3.141300595, 3.14179206,
 ];
 // f's eighth root, outside every stage's interval.
-export const FAR_ROOT = 54.36563575;
+const FAR_ROOT = 54.36563575;
 // The roots of the sextic factor with its coefficients in full double
 // precision: the fixed points of the polynomial procedures.
 export const SEXTIC_ROOTS = [
   -2.999999998, -1.613426698, -1.613373303, 3.141508745, 3.14158391, 54.36563655,
 ];
 // The roots of Halley's own function g(x) = 5e^(-x^2) - 1: roots 4 and 5.
-export const G_ROOTS = [ROOTS[3], ROOTS[4]];
+const G_ROOTS = [ROOTS[3], ROOTS[4]];
 
 // A result this close to a root has run to it (the close pairs lie about
 // 5e-4 apart).
 const AT_ROOT = 1e-4;
 
 // How each method is named in sentences, and in short on labels.
-export const METHOD_NAMES = {
+const METHOD_NAMES = {
   newton: { long: "Newton's method", short: 'Newton' },
   bisection: { long: 'The bisection method', short: 'Bisection' },
   householder: { long: "Householder's method", short: 'Householder' },
@@ -41,15 +42,7 @@ export const METHOD_NAMES = {
   poly5: { long: 'The fifth polynomial procedure', short: 'Fifth polynomial' },
 };
 
-// The three methods of a pass play the roles the stage plot gives them,
-// each with its shape and line style, so that they differ without colour.
-export const ROLES = [
-  { role: 'newton', symbol: 'circle', dash: null },
-  { role: 'bisection', symbol: 'square', dash: '7 4' },
-  { role: 'third', symbol: 'diamond', dash: '2 3' },
-];
-
-export const longName = (method) => METHOD_NAMES[method]?.long ?? method;
+const longName = (method) => METHOD_NAMES[method]?.long ?? method;
 export const shortName = (method) => METHOD_NAMES[method]?.short ?? method;
 // A long name inside a sentence.
 const inSentence = (method) => longName(method).replace(/^The /, 'the ');
@@ -139,8 +132,8 @@ export function orders(points) {
 }
 
 // The evaluations of a method as text: "f 14, f' 7".
-export function evaluationText(m) {
-  return m.evaluations.map((e) => `${e.name} ${e.count.toLocaleString('en')}`).join(', ');
+function evaluationText(m) {
+  return m.evaluations.map((e) => `${e.name} ${count(e.count)}`).join(', ');
 }
 
 // What each stop test that can hold means, with the tolerance it used.
@@ -306,7 +299,7 @@ export function explainPass(trace, report) {
         `${name} ended at ${valueLabel(x)}, which is no root of f: ${stopReason(m).replace(/^It stopped because /, 'it stopped because ')}`,
       );
     } else if (m.stoppedBy.includes('limit')) {
-      sentences.push(`${name} stopped at its iteration limit (${m.limit}) after ${m.iterates.length.toLocaleString('en')} updates, at ${valueLabel(x)}.`);
+      sentences.push(`${name} stopped at its iteration limit (${m.limit}) after ${count(m.iterates.length)} updates, at ${valueLabel(x)}.`);
     } else {
       sentences.push(`${name} ended at ${valueLabel(x)}, next to this stage's root ${own}.`);
     }

@@ -141,6 +141,12 @@ export async function exitStatus(page, timeout = 20000) {
   return page.evaluate(() => window.valkaron.exitStatus);
 }
 
+// Waits until the pictures have drawn everything the program reported
+// (they are drawn a piece at a time after each report).
+export function picturesDrawn(page) {
+  return page.evaluate(() => window.valkaron.drawn());
+}
+
 // The bytes behind the page's coords.dat download link, or null when the
 // page offers none.
 export async function downloadedCoords(page) {

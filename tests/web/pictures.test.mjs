@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { readCoords } from '../../web/coords.js';
-import { browserSession, exitStatus, waitForText } from './chromium.mjs';
+import { browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
 import {
   FULL_INPUT,
   FULL_SCRIPT,
@@ -159,6 +159,7 @@ test('after a scripted run the stage plot marks the last pass and the map shows 
   await waitForText(page, RANGE_PROMPT);
   await page.evaluate((text) => window.valkaron.terminal.input(text), FULL_SCRIPT.join('\r') + '\r');
   assert.equal(await exitStatus(page, 60000), 0);
+  await picturesDrawn(page);
 
   // The stage plot: the last pass of the last stage, its three results
   // marked on the curve with the values the console printed.

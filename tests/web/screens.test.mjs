@@ -20,6 +20,7 @@ import {
   downloadedCoords,
   exitStatus,
   layout,
+  picturesDrawn,
   sendLine,
   terminalText,
   typeKeys,
@@ -246,6 +247,7 @@ for (const scheme of ['light', 'dark']) {
     assert.deepEqual(await axeViolations(page), [], 'at the first prompt');
     await page.evaluate((text) => window.valkaron.terminal.input(text), FULL_SCRIPT.join('\r') + '\r');
     assert.equal(await exitStatus(page, 60000), 0);
+    await picturesDrawn(page);
     const pictures = await page.$$eval('svg.picture', (all) =>
       all.map((svg) => ({ hidden: svg.hasAttribute('hidden'), role: svg.getAttribute('role'), name: svg.getAttribute('aria-label') })),
     );

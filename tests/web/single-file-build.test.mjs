@@ -1,15 +1,19 @@
-// The script that writes the single-file page, on a small page of its own:
-// every module reachable through static imports, re-exports and dynamic
-// imports, in any folder, is carried once with its imports renamed; style
-// sheets and preloaded files go inline; and a page that would still fetch
-// something is refused with a message saying what.
+// The script that writes the page (web/page-build.mjs), on a small page of
+// its own: served, the modules are bundled with what the first module
+// needs in it, a dynamically imported module in a chunk of its own that is
+// not preloaded, a chunk shared by both preloaded; the style sheets are one
+// sheet, a classic script goes inline. As one file, everything is inside
+// it: the modules, the style sheets, the program compressed, a notice at
+// its head. A page that would still fetch something is refused with a
+// message saying what.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, test } from 'node:test';
+import { gunzipSync } from 'node:zlib';
 
-import { licenceComment, singleFile, withLicence } from '../../web/single-file.mjs';
+import { licenceNotices, servedPage, singleFile, withNotice } from '../../web/page-build.mjs';
 
 const folders = [];
 after(() => {
@@ -19,118 +23,126 @@ after(() => {
 const INDEX = `<!doctype html>
 <html><head>
   <!-- the program first -->
-  <script type="module" async src="early.js"></script>
-  <link rel="preload" href="data.bin" as="fetch" type="application/octet-stream" crossorigin>
+  <script src="boot.js"></script>
   <link rel="stylesheet" href="css/page.css">
-  <link rel="modulepreload" href="lib/b.js">
+  <link rel="stylesheet" href="more.css">
   <link rel="icon" href="data:,">
   <script type="module" src="main.js"></script>
 </head><body><p>page</p></body></html>
 `;
 
+const PROGRAM = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 250, 255]);
+
 const FILES = {
   'index.html': INDEX,
-  'data.bin': Buffer.from([0, 1, 2, 250, 255]),
-  'css/page.css': 'p { color: red; background: url("data:image/gif;base64,R0lGOD"); }',
-  'early.js': "export const early = 'early';\n",
+  'boot.js': "// starts early\nwindow.started = 'early';\n",
+  'css/page.css': 'p { color: red; background: url("data:image/gif;base64,R0lGOD"); }\n',
+  'more.css': '/* more */\nh1 { margin: 0; }\n',
   'main.js': [
-    "import { b } from './lib/b.js';",
-    "export * from './lib/c.js';",
-    "export { early } from './early.js';",
-    "const later = () => import('./lib/d.js');",
-    "const pattern = \"a $' b $& c\";",
-    '//# sourceMappingURL=main.js.map',
+    "import { first } from './lib/first.js';",
+    "import { shared } from './lib/shared.js';",
+    "import createProgram from './valkaron.js';",
+    "window.main = [first, shared, createProgram()];",
+    "window.later = () => import('./lib/later.js');",
+    "window.pattern = \"a $' b $& c\";",
     '',
   ].join('\n'),
-  'lib/b.js': "import '../early.js';\nexport const b = 1;\n",
-  'lib/c.js': 'export const c = 2;\n',
-  'lib/d.js': "export * from './c.js';\n",
+  'lib/first.js': "export const first = 'FIRST-MODULE';\n",
+  'lib/shared.js': "export const shared = (x) => `SHARED-MODULE ${x}`;\n",
+  'lib/later.js': "import { shared } from './shared.js';\nexport const later = shared('LATER-MODULE');\n",
 };
 
 function page(changes = {}) {
-  const folder = mkdtempSync(join(tmpdir(), 'valkaron-single-file-build-'));
+  const folder = mkdtempSync(join(tmpdir(), 'valkaron-page-build-'));
   folders.push(folder);
   for (const [path, text] of Object.entries({ ...FILES, ...changes })) {
     mkdirSync(dirname(join(folder, path)), { recursive: true });
     writeFileSync(join(folder, path), text);
   }
-  return folder;
+  const program = join(folder, 'program');
+  mkdirSync(program);
+  writeFileSync(join(program, 'valkaron.js'), "export default () => 'PROGRAM-GLUE';\n");
+  writeFileSync(join(program, 'valkaron.wasm'), PROGRAM);
+  return { folder, program };
 }
 
-// The carried modules: name -> source.
-function modulesOf(html) {
-  return Object.fromEntries(
-    [...html.matchAll(/<script type="text\/plain" data-module="([^"]+)">([\s\S]*?)<\/script>/g)].map((m) => [m[1], m[2]]),
-  );
-}
+test('served: the first module with what it needs, a later one in a chunk not preloaded, the shared chunk preloaded', async () => {
+  const { folder, program } = page();
+  const output = join(folder, 'out');
+  const built = await servedPage(folder, output, program);
+  const html = readFileSync(join(output, 'index.html'), 'utf8');
+  const read = (name) => readFileSync(join(output, name), 'utf8');
+  const chunks = readdirSync(join(output, 'chunks')).map((name) => `chunks/${name}`);
+  const holding = (text) => chunks.filter((name) => read(name).includes(text));
 
-test('every module the page reaches is carried once, its imports renamed; styles and preloaded files inline', () => {
-  const html = singleFile(page());
-  const modules = modulesOf(html);
-  assert.deepEqual(Object.keys(modules).sort(), [
-    'valkaron/early.js',
-    'valkaron/lib/b.js',
-    'valkaron/lib/c.js',
-    'valkaron/lib/d.js',
-    'valkaron/main.js',
-  ]);
-  assert.equal(
-    modules['valkaron/main.js'],
-    [
-      'import { b } from "valkaron/lib/b.js";',
-      'export * from "valkaron/lib/c.js";',
-      'export { early } from "valkaron/early.js";',
-      'const later = () => import("valkaron/lib/d.js");',
-      "const pattern = \"a $' b $& c\";",
-      '',
-    ].join('\n'),
-  );
-  assert.equal(modules['valkaron/lib/b.js'], 'import "valkaron/early.js";\nexport const b = 1;\n');
-  assert.equal(modules['valkaron/lib/d.js'], 'export * from "valkaron/lib/c.js";\n');
-  assert.match(html, /<style>\/\* css\/page\.css \*\/\np \{ color: red;/);
-  assert.match(html, /<script type="application\/octet-stream" data-file="data\.bin">AAEC\+v8=<\/script>/);
-  // The async module is imported at once, the deferred one where it stood.
-  assert.match(html, /for \(const name of \["valkaron\/early\.js"\]\)/);
-  assert.match(html, /<script type="module">import "valkaron\/main\.js";<\/script>\n<\/head>/);
-  // Nothing is left that names another file; the data: icon stays.
-  assert.doesNotMatch(html, /\s(src|href)="(?!data:)/);
+  assert.deepEqual(built.entries, ['main.js']);
+  const main = read('main.js');
+  for (const text of ['FIRST-MODULE', 'PROGRAM-GLUE']) assert.ok(main.includes(text), text);
+  assert.ok(!main.includes('LATER-MODULE'), 'the later module is not in the first');
+  const [later] = holding('LATER-MODULE');
+  const [shared] = holding('SHARED-MODULE');
+  assert.ok(later && shared && later !== shared, chunks.join(', '));
+  assert.deepEqual(built.preloads, [shared]);
+  assert.match(html, new RegExp(`  <script type="module" src="main\\.js"></script>\\n  <link rel="modulepreload" href="${shared}">\\n</head>`));
+  assert.ok(!html.includes(later), 'the later chunk is not preloaded');
+  // The minified sources keep what they say.
+  assert.ok(main.includes("a $' b $& c"));
+
+  // One style sheet, and the classic script inline, comments gone.
+  assert.match(html, /<link rel="stylesheet" href="page\.css">/);
+  assert.doesNotMatch(html, /css\/page\.css|more\.css|<!--/);
+  const css = read('page.css');
+  assert.match(css, /p\{color:red;background:url\("?data:image\/gif;base64,R0lGOD"?\)\}/);
+  assert.match(css, /h1\{margin:0\}/);
+  assert.match(html, /<script>window\.started="early";<\/script>/);
   assert.match(html, /<link rel="icon" href="data:,">/);
-  assert.doesNotMatch(html, /<!--/);
 });
 
-test('a page that would still fetch something is refused, saying what', () => {
+test('as one file: the modules, the style sheets and the program compressed inside it, a notice at its head', async () => {
+  const { folder, program } = page();
+  const html = await singleFile(folder, program, { notice: 'The notice\nin two lines\n' });
+  assert.ok(html.startsWith('<!doctype html>\n<html><head>\n<!--\nThe notice\nin two lines\n-->\n'), html.slice(0, 80));
+  const modules = [...html.matchAll(/<script type="module">([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+  assert.equal(modules.length, 1);
+  for (const text of ['FIRST-MODULE', 'SHARED-MODULE', 'LATER-MODULE', 'PROGRAM-GLUE']) assert.ok(modules[0].includes(text), text);
+  const carried = /<script type="application\/octet-stream" data-file="valkaron\.wasm" data-encoding="gzip">([^<]*)<\/script>\n {2}<script>window\.started="early";<\/script>/.exec(html);
+  assert.ok(carried, 'the program comes before the script that reads it');
+  assert.ok(gunzipSync(Buffer.from(carried[1], 'base64')).equals(PROGRAM));
+  assert.match(html, /<style>p\{color:red;/);
+  assert.doesNotMatch(html, /\s(src|href)="(?!data:)/);
+});
+
+test('a page that would still fetch something, or whose modules cannot be bundled, is refused, saying what', async () => {
   const cases = [
-    ['a style sheet with url()', { 'css/page.css': '@font-face { src: url(font.woff2); }' }, /css\/page\.css refers to another file with url\(\)/],
+    ['a style sheet with url()', { 'css/page.css': '@font-face { src: url(font.woff2); }' }, /refers to another file with url\(font\.woff2\)/],
     ['an image', { 'index.html': INDEX.replace('<p>page</p>', '<img src="map.png" alt="">') }, /still refers to another file: src="map\.png"/],
-    ['a package by name', { 'lib/c.js': "import x from 'lodash';\n" }, /lib\/c\.js: "lodash" is not a path relative/],
-    ['a computed import', { 'lib/d.js': 'const name = "c"; import(`./${name}.js`);\n' }, /lib\/d\.js: an import whose module is computed/],
-    ['a module outside the folder', { 'lib/b.js': "import '../../outside.js';\n" }, /lies outside the page's folder/],
-    ['a module that would end its element', { 'lib/c.js': "export const tag = '</script>';\n" }, /lib\/c\.js holds "<\/script"/],
-    ['a missing module', { 'lib/d.js': "import './missing.js';\n" }, /lib\/missing\.js/],
+    ['a missing module', { 'lib/first.js': "import './missing.js';\n" }, /the modules: .*missing\.js/],
     ['no module script', { 'index.html': '<html><head></head><body></body></html>' }, /has no <script type="module"/],
+    ['a classic script that would end its element', { 'boot.js': "document.write('<!--');\n" }, /boot\.js holds "<\/script" or "<!--"/],
   ];
   for (const [what, changes, message] of cases) {
-    assert.throws(() => singleFile(page(changes)), message, what);
+    const { folder, program } = page(changes);
+    await assert.rejects(singleFile(folder, program), message, what);
+    await assert.rejects(servedPage(folder, join(folder, 'out'), program), message, what);
   }
 });
 
 // The notices that must go with every copy: the project's licence and
-// xterm.js's, whole, in one comment that the HTML parser keeps whole.
-test('the licence notices stand in the head, after <meta charset> where there is one', () => {
+// xterm.js's, whole, in the head, after <meta charset> where there is one
+// (it must stay within the first 1024 bytes).
+test('the licence notices stand in the head, after <meta charset> where there is one', async () => {
   const root = new URL('../../', import.meta.url);
-  const comment = licenceComment();
+  const notices = licenceNotices();
   for (const notice of ['LICENSE', 'node_modules/@xterm/xterm/LICENSE']) {
-    assert.ok(comment.includes(readFileSync(new URL(notice, root), 'utf8').trim()), notice);
+    assert.ok(notices.includes(readFileSync(new URL(notice, root), 'utf8').trim()), notice);
   }
-  assert.match(comment, /^<!--\nVALKARON:\n\nMIT License\n\nCopyright \(c\) 2026 the VALKARON developers\n/);
-  assert.equal(comment.indexOf('-->'), comment.length - 4);
-
-  const html = withLicence(singleFile(page()));
-  assert.ok(html.startsWith(`<!doctype html>\n<html><head>\n${comment}`));
+  assert.match(notices, /^VALKARON:\n\nMIT License\n\nCopyright \(c\) 2026 the VALKARON developers\n/);
 
   const head = '<!doctype html>\n<html><head>\n  <meta charset="utf-8">\n';
-  const withCharset = withLicence(singleFile(page({ 'index.html': INDEX.replace('<!doctype html>\n<html><head>\n', head) })));
-  assert.ok(withCharset.startsWith(`${head}${comment}`));
+  const { folder, program } = page({ 'index.html': INDEX.replace('<!doctype html>\n<html><head>\n', head) });
+  const html = await singleFile(folder, program, { notice: notices });
+  assert.ok(html.startsWith(`${head}<!--\n${notices.trimEnd()}\n-->\n`), html.slice(0, 120));
 
-  assert.throws(() => withLicence('<html><body></body></html>'), /no <head> for the licence notices/);
+  assert.throws(() => withNotice('<html><body></body></html>', 'x'), /no <head> for the notice/);
+  assert.throws(() => withNotice('<html><head></head></html>', 'a -- b'), /holds "--"/);
 });

@@ -17,6 +17,7 @@ import {
   browserSession,
   downloadedCoords,
   exitStatus,
+  picturesDrawn,
   terminalText,
   typeKeys,
   waitForText,
@@ -63,6 +64,7 @@ test('from disk with the network refused: a whole session, its coords.dat, the p
   assert.equal(await terminalText(page), terminalScreen(linux.output, FULL_SCRIPT));
   const coords = await downloadedCoords(page);
   assert.ok(coords !== null && coords.equals(linux.coords), 'the download holds the Linux build\'s bytes');
+  await picturesDrawn(page);
   for (const id of ['stage-plot', 'roots-plot', 'map']) assert.ok(await pictureShown(page, id), id);
   await page.screenshot({ path: join(SCREENSHOTS, 'single-file.png') });
 

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 
-import { browserSession, exitStatus, waitForText } from './chromium.mjs';
+import { browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
 import { RANGE_PROMPT, SCREENSHOTS, inputOf, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 180000 };
@@ -53,12 +53,13 @@ async function playPasses(page, from, to) {
   if (to < SESSION.length) await waitForText(page, RANGE_PROMPT, to + 1, 60000);
 }
 
-function waitForReplay(page, stage, pass) {
-  return page.waitForFunction(
+async function waitForReplay(page, stage, pass) {
+  await page.waitForFunction(
     (title) => document.querySelector('#replay text.title')?.textContent === title,
     { timeout: 60000 },
     `Replay of root ${stage}, pass ${pass}`,
   );
+  await picturesDrawn(page);
 }
 
 // What the trace section shows.

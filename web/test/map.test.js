@@ -3,7 +3,8 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { readCoords } from '../coords.js';
-import { drawMap, formatMiles, mapLayout, mileTick, placeLabels } from '../map.js';
+import { formatMiles, mileTick } from '../format.js';
+import { drawMap, mapLayout, placeLabels } from '../map.js';
 import { overlaps } from '../boxes.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
 

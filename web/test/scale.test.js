@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { finiteExtent, linearScale, padded, tickLabel, ticks, valueLabel } from '../scale.js';
+import { finiteExtent, linearScale, padded, ticks } from '../scale.js';
 
 test('a linear scale maps the domain onto the range, reversed ranges included', () => {
   const s = linearScale([-2, 2], [400, 0]);
@@ -27,30 +27,6 @@ test('ticks are multiples of 1, 2 or 5 times a power of ten inside the range', (
   }
   assert.deepEqual(ticks(1, 1).values, [], 'an empty range has no ticks');
   assert.deepEqual(ticks(0, Infinity).values, [], 'an endless range has no ticks');
-});
-
-test('tick labels show what the step needs and no rounding noise', () => {
-  const cases = [
-    [-1.6145000000000003, 0.0005, '-1.6145'],
-    [3, 1, '3'],
-    [0.30000000000000004, 0.1, '0.3'],
-    [-5.551115123125783e-17, 0.1, '0'],
-    [2.0000000000000002e-7, 1e-7, '2e-7'],
-    [25000000, 5000000, '2.5e7'],
-  ];
-  for (const [value, step, label] of cases) assert.equal(tickLabel(value, step), label);
-});
-
-test('values for labels: ten digits, exponents at the extremes, words for the rest', () => {
-  const cases = [
-    [-1.61364659473738, '-1.613646595'],
-    [0.01, '0.01'],
-    [1e-6, '1e-6'],
-    [NaN, 'not a number'],
-    [Infinity, '+infinity'],
-    [-Infinity, '-infinity'],
-  ];
-  for (const [v, label] of cases) assert.equal(valueLabel(v), label);
 });
 
 test('extents skip what is not finite; padding widens or opens up an interval', () => {

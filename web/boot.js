@@ -1,0 +1,32 @@
+// Starts compiling the program as soon as the page begins to load, while
+// the page's modules are still on their way: from valkaron.wasm beside the
+// page, or, in the single-file page, from the bytes that it carries (gzip,
+// in base64, in script[data-file="valkaron.wasm"], before this script).
+// The page's modules take the compiled program from
+// window.valkaronProgram (program.js).
+(() => {
+  const carried = document.querySelector('script[data-file="valkaron.wasm"]');
+  let response;
+  if (carried) {
+    const text = carried.textContent.trim();
+    const bytes = Uint8Array.fromBase64
+      ? Uint8Array.fromBase64(text)
+      : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const gzip = new ReadableStream({
+      start(controller) {
+        controller.enqueue(bytes);
+        controller.close();
+      },
+    });
+    const program = gzip.pipeThrough(new DecompressionStream('gzip'));
+    response = new Response(program, { headers: { 'Content-Type': 'application/wasm' } });
+  } else {
+    response = fetch('valkaron.wasm');
+  }
+  window.valkaronProgram = WebAssembly.compileStreaming(response).then((module) => {
+    performance.mark('valkaron-program-compiled');
+    return module;
+  });
+  // A failure shows when the page runs the program.
+  window.valkaronProgram.catch(() => {});
+})();
