@@ -1,7 +1,10 @@
-// Writes the fuzzers' compact form (errtext_image.h) of an error-text file:
-//   errtext_seed FILE.EER OUT
+// Writes the error-text fuzzers' seeds (errtext_image.h) from an error-text
+// file: one for each failure the program reports, in turn with each way of
+// placing it, named after the file and the failure.
+//   errtext_seed FILE.EER FOLDER
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tests/fuzz/errtext_image.h"
@@ -9,7 +12,7 @@
 int main(int argc, char** argv) {
   using namespace valkaron::fuzz_errtext;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: errtext_seed FILE.EER OUT\n");
+    std::fprintf(stderr, "usage: errtext_seed FILE.EER FOLDER\n");
     return 2;
   }
   std::FILE* in = std::fopen(argv[1], "rb");
@@ -21,16 +24,18 @@ int main(int argc, char** argv) {
   const std::size_t have = std::fread(file.data(), 1, file.size(), in);
   std::fclose(in);
   std::vector<std::uint8_t> out(ENCODED_SIZE);
-  const std::size_t n = encode(file.data(), have, out.data());
-  // The size field says "the whole file" only when it is whole.
-  if (have < FILE_SIZE) {
-    out[2] = static_cast<std::uint8_t>(have & 0xFF);
-    out[3] = static_cast<std::uint8_t>(have >> 8);
-  }
-  std::FILE* o = std::fopen(argv[2], "wb");
-  if (!o || std::fwrite(out.data(), 1, n, o) != n || std::fclose(o) != 0) {
-    std::perror(argv[2]);
-    return 1;
+  std::string base = argv[1];
+  base = base.substr(base.find_last_of('/') + 1);
+  std::uint8_t placing = 0;
+  for (std::int32_t code : PROGRAM_CODES) {
+    const std::size_t n = encode(file.data(), have, code, placing, out.data());
+    placing = static_cast<std::uint8_t>((placing + 1) % 12);
+    const std::string name = std::string(argv[2]) + "/" + base + "-" + std::to_string(code);
+    std::FILE* o = std::fopen(name.c_str(), "wb");
+    if (!o || std::fwrite(out.data(), 1, n, o) != n || std::fclose(o) != 0) {
+      std::perror(name.c_str());
+      return 1;
+    }
   }
   return 0;
 }

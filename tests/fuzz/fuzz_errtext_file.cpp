@@ -32,12 +32,11 @@ std::string temp_name() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using fuzz_errtext::CODE_COUNT;
   static fuzz_errtext::Image image;
   fuzz_errtext::decode(data, size, &image);
   errtext::MemoryImage memory{image.bytes, image.size};
-  static fuzz_errtext::Report from_memory[CODE_COUNT];
-  fuzz_errtext::assemble_all(errtext::memory_source(&memory), image.extra_code, from_memory);
+  const fuzz_errtext::Report from_memory =
+      fuzz_errtext::assemble(errtext::memory_source(&memory), image);
 
   static const std::string name = temp_name();
   std::FILE* f = std::fopen(name.c_str(), "wb");
@@ -46,17 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::fclose(f) != 0 || !written) return 0;
   sys::Handle handle = sys::INVALID_HANDLE;
   if (sys::open_read(name.c_str(), &handle) != 0) return 0;
-  static fuzz_errtext::Report from_file[CODE_COUNT];
-  fuzz_errtext::assemble_all(errtext::handle_source(&handle), image.extra_code, from_file);
+  const fuzz_errtext::Report from_file = fuzz_errtext::assemble(errtext::handle_source(&handle), image);
   sys::close(handle);
   std::remove(name.c_str());
 
-  for (std::size_t i = 0; i < CODE_COUNT; ++i) {
-    if (from_memory[i].assembly != from_file[i].assembly ||
-        from_memory[i].text.length != from_file[i].text.length ||
-        std::memcmp(from_memory[i].text.bytes, from_file[i].text.bytes,
-                    static_cast<std::size_t>(from_memory[i].text.length)) != 0)
-      __builtin_trap();
-  }
+  if (from_memory.assembly != from_file.assembly || from_memory.text.length != from_file.text.length ||
+      std::memcmp(from_memory.text.bytes, from_file.text.bytes,
+                  static_cast<std::size_t>(from_memory.text.length)) != 0)
+    __builtin_trap();
   return 0;
 }
