@@ -5,6 +5,7 @@
 // Each partial term is rounded to double once; k, m and c5..c0 are
 // single-precision values widened exactly.
 #include "model/model.h"
+#include "model/powers.h"
 #include "model/xmath.h"
 
 namespace valkaron {
@@ -27,12 +28,8 @@ static_assert(c1 == 3846.144287109375 && c0 == 4190.0263671875);
 }  // namespace
 
 double LEXF(double x) {
-  const ext X = x;
-  const ext x2 = X * X;
-  const ext x3 = x2 * X;
-  const ext x4 = x3 * X;
-  const ext x5 = x4 * X;
-  const ext x6 = x5 * X;
+  const Powers<6> p = powers_of<6>(x);
+  const ext X = p.of[1], x2 = p.of[2], x3 = p.of[3], x4 = p.of[4], x5 = p.of[5], x6 = p.of[6];
 
   const double FOFX_1 = static_cast<double>(xexp(static_cast<double>(-(x2 * k))) * static_cast<ext>(m));
   const double FOFX_2 = static_cast<double>(static_cast<ext>(xexp(static_cast<double>(-x2))) * 5 - 1);

@@ -1,6 +1,7 @@
 // The sum of the derivatives' partial terms.
 #include "model/partial_terms.h"
 
+#include "model/powers.h"
 #include "model/xmath.h"
 
 namespace valkaron::partial {
@@ -11,11 +12,10 @@ double sum(double x, double ku, double kv, const double* c, const double* d, int
   const ext V = xexp(static_cast<double>(-(X * X) * kv));
   // The terms first, then their sum: the terms do not depend on one
   // another, and the sum's additions wait only for them.
+  const Powers<max_terms - 1> p = powers_of<max_terms - 1>(X);
   double term[max_terms] = {};
-  ext xn = 1;
   for (int n = 0; n < count; ++n) {
-    if (n > 0) xn = xn * X;
-    term[n] = static_cast<double>((U * c[n]) * xn + (V * d[n]) * xn);
+    term[n] = static_cast<double>((U * c[n]) * p.of[n] + (V * d[n]) * p.of[n]);
   }
   ext total = term[0];
   for (int n = 1; n < count; ++n) total = total + term[n];

@@ -1,25 +1,25 @@
-// xpow: base^exponent rounded to a 64-bit significand and then to double.
+// xpow_quarter and xpow_fifth: base^0.25 and base^0.2 rounded to a 64-bit
+// significand and then to double.
 //
-// The model raises to two exponents only, 0.25 and 0.2 (the double nearest
-// 0.2, which is 1/5 + 2^-54/5), and these have exact paths of their own:
-//   b^0.25 = sqrt(sqrt(b)),
-//   b^0.2  = b^(1/5) * exp(ln(b) * 2^-54/5).
+// 0.2 is the double nearest 1/5, 1/5 + 2^-54/5, so
+//   b^0.25 = b^(1/4),   b^0.2 = b^(1/5) * b^(2^-54/5).
 // The fast paths work in double arithmetic on b scaled into [1, 16) or
 // [1, 32): a root estimate, corrected by its residual computed exactly as a
 // pair, gives the root as an unevaluated sum y = hi + lo, and when both
 // ends of [y - m, y + m], m = hi * MARGIN, round to the same double, that
 // double is the answer (the 64-bit rounding moves a value by at most 2^-64
-// of itself; tools/xmath_bounds.py derives the margins from the
-// operations). Where the extended type is the hardware's, two of its square
-// roots give 0.25 for less. The slow paths correct the estimate in pair
-// arithmetic of the extended type and round once. Other exponents, which
-// the model never uses, fall back to the C library's double power, whose
-// last bit may differ between systems.
+// of itself; tools/xmath_bounds.py derives the margins, and
+// tests/model/bound_test.cpp checks them against these operations). The
+// slow path, one for both degrees, corrects the estimate in pair arithmetic
+// of the extended type and then settles the rounding exactly: the bounds
+// of the candidate's rounding interval, raised to the N-th power in
+// integer arithmetic, are compared with the scaled base (root_check.cpp).
 #include <cmath>
 #include <limits>
 
 #include "model/exp_table.h"
 #include "model/pair_arith.h"
+#include "model/root_check.h"
 #include "model/xmath.h"
 #include "model/xmath_bounds.h"
 #include "model/xmath_paths.h"
@@ -86,7 +86,23 @@ constexpr double delta_scale = 0x1p-54;
 
 }  // namespace
 
-bool pow_quarter_fast(double base, double* out) {
+namespace {
+
+// Two square roots of the extended type give the root within 2^-63.4; the
+// ends y (1 -+ QUARTER_EXT_REACH), each rounded to 64 bits and then to
+// double as the result is, enclose the result, and when they agree, so
+// does it.
+bool quarter_fast_ext(double base, double* out) {
+  const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
+  const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
+  const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
+  if (low != high) return false;
+  *out = low;
+  return true;
+}
+
+// The same in double arithmetic: the roots corrected by their residual.
+bool quarter_fast_double(double base, double* out) {
   using dpair = pair<double>;
   // Far from 1, scale by 2^-+960 so that no product below underflows or
   // overflows; the root is then scaled back by 2^+-240, exactly.
@@ -113,34 +129,22 @@ bool pow_quarter_fast(double base, double* out) {
   return true;
 }
 
-bool pow_quarter_fast_ext(double base, double* out) {
-  // Two correctly rounded square roots of the extended type: y close to
-  // base^(1/4). The ends y (1 -+ QUARTER_EXT_REACH), each rounded to 64
-  // bits and then to double as the result is, enclose the result; when
-  // they agree, so does it.
-  const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
-  const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
-  const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
-  if (low != high) return false;
-  *out = low;
-  return true;
+}  // namespace
+
+// Where the extended square root is the processor's, it costs less than the
+// pair arithmetic in double; the software type's costs more. Each build
+// instantiates one of the two.
+template <bool EXT_SQRT>
+bool quarter_fast(double base, double* out) {
+  if constexpr (EXT_SQRT) {
+    return quarter_fast_ext(base, out);
+  } else {
+    return quarter_fast_double(base, out);
+  }
 }
 
-double pow_quarter_slow(double base) {
-  using epair = pair<ext>;
-  const Scaled b = scale_down(base, 4);
-  const ext z = b.z;
-  const ext y = ext_sqrt(ext_sqrt(z));
-  // z = y^4 (1 + u): z^(1/4) = y (1 + u/4 - 3u^2/32 ...) = y (1 + c - 1.5c^2).
-  const epair y2 = two_prod(y, y);
-  const epair y4 = mul(y2, y2);
-  const epair r = add(epair{z, 0}, epair{-y4.hi, -y4.lo});
-  const epair c = div(r, 4 * z);
-  const ext w = c.hi + (c.lo - 1.5 * c.hi * c.hi);
-  const epair yw = two_prod(y, w);
-  const epair root = fast_two_sum(y, yw.hi);
-  const epair fixed = fast_two_sum(root.hi, root.lo + yw.lo);
-  return static_cast<double>(fixed.hi) * pow2d(b.q);
+bool pow_quarter_fast(double base, double* out) {
+  return quarter_fast<ext_sqrt_is_hardware>(base, out);
 }
 
 bool pow_fifth_fast(double base, double* out) {
@@ -173,61 +177,92 @@ bool pow_fifth_fast(double base, double* out) {
   return true;
 }
 
-double pow_fifth_slow(double base) {
+// The root of degree N (4 or 5) of a finite positive base, to 0.25 or 0.2.
+// z = base / 2^(N q) lies in [1, 2^N). An estimate y of z^(1/N), from two
+// square roots or from fifth_root_close, is corrected by its residual in
+// pair arithmetic of the extended type:
+//   z = y^N (1 + u),  c = u/N,
+//   z^(1/N) = y (1 + c + (1-N)/2 c^2 + (1-N)(1-2N)/6 c^3 + ...),
+// and for 0.2 times base^(2^-54/5) = 1 + t + t^2/2 + ..., which gives a
+// candidate close to the answer; check_root then moves it to the answer.
+template <int N>
+double root_slow(double base) {
+  static_assert(N == 4 || N == 5);
   using epair = pair<ext>;
-  const Scaled b = scale_down(base, 5);
+  const Scaled b = scale_down(base, N);
   const ext z = b.z;
-  const ext y = fifth_root_close(b.m, b.rem, b.z);
-  // z = y^5 (1 + u): z^(1/5) = y (1 + u/5 - 2u^2/25 + 6u^3/125 ...)
-  //                         = y (1 + c - 2c^2 + 6c^3), |c| < FIFTH_ESTIMATE.
+  ext y;
+  if constexpr (N == 4) {
+    y = ext_sqrt(ext_sqrt(z));
+  } else {
+    y = fifth_root_close(b.m, b.rem, b.z);
+  }
   static_assert(FIFTH_ESTIMATE <= 0x1p-40, "the series below needs a close estimate");
   const epair y2 = two_prod(y, y);
   const epair y4 = mul(y2, y2);
-  const epair y5 = mul(y4, y);
-  const epair r = add(epair{z, 0}, epair{-y5.hi, -y5.lo});
-  const epair c = div(r, 5 * z);
-  // base^(2^-54/5) = 1 + t + t^2/2 with t = ln(base) * 2^-54/5.
-  const epair lb = log_parts<ext>(b.m, b.e, 14);
-  const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
-  // (1 + c - 2c^2 + 6c^3)(1 + t + t^2/2) = 1 + w, dropping terms below 2^-140.
-  const epair w0 = two_sum(c.hi, t.hi);
-  const ext small = c.lo + t.lo + (t.hi * t.hi / 2 + c.hi * c.hi * (6 * c.hi - 2) + c.hi * t.hi);
+  const epair yn = N == 4 ? y4 : mul(y4, y);
+  const epair r = add(epair{z, 0}, epair{-yn.hi, -yn.lo});
+  const epair c = div(r, static_cast<ext>(N) * z);
+  constexpr double k2 = (1.0 - N) / 2, k3 = (1.0 - N) * (1.0 - 2 * N) / 6;
+  ext small = c.lo + c.hi * c.hi * (k3 * c.hi + k2);
+  epair w0{c.hi, 0};
+  RootFactor factor = exact_factor();
+  if constexpr (N == 5) {
+    const epair lb = log_parts<ext>(b.m, b.e, 14);
+    const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
+    w0 = two_sum(c.hi, t.hi);
+    small = small + (t.lo + (t.hi * t.hi / 2 + c.hi * t.hi));
+    factor = power_factor(epair{lb.hi * delta_scale, lb.lo * delta_scale});
+  }
   const epair w = fast_two_sum(w0.hi, w0.lo + small);
   const epair yw = two_prod(y, w.hi);
   const epair root = two_sum(y, yw.hi);
   const epair fixed = fast_two_sum(root.hi, root.lo + (yw.lo + y * w.lo));
-  return static_cast<double>(fixed.hi) * pow2d(b.q);
+  const double candidate = static_cast<double>(fixed.hi);
+  return check_root(candidate, N, b.m * 0x1p52 * static_cast<double>(1 << b.rem), factor) *
+         pow2d(b.q);
 }
+
+template double root_slow<4>(double base);
+template double root_slow<5>(double base);
 
 }  // namespace xmath
 
-double xpow(double base, double exponent) {
-  const bool quarter = exponent == 0.25;
-  if (!quarter && exponent != 0.2) {
-    // Not used by the model: the C library's double power.
-    return std::pow(base, exponent);
+namespace {
+
+// C's pow for a positive non-integral exponent: true, with the result, for
+// the bases the roots do not take.
+bool special_base(double base, double* result) {
+  if (base != base) {
+    *result = base;
+  } else if (base < 0) {
+    *result = base == -std::numeric_limits<double>::infinity()
+                  ? std::numeric_limits<double>::infinity()
+                  : std::numeric_limits<double>::quiet_NaN();
+  } else if (base == 0) {
+    *result = 0.0;
+  } else if (base == std::numeric_limits<double>::infinity()) {
+    *result = base;
+  } else {
+    return false;
   }
-  // C's pow for a positive non-integral exponent.
-  if (base != base) return base;
-  if (base < 0) {
-    if (base == -std::numeric_limits<double>::infinity())
-      return std::numeric_limits<double>::infinity();
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  if (base == 0) return 0.0;
-  if (base == std::numeric_limits<double>::infinity()) return base;
+  return true;
+}
+
+}  // namespace
+
+double xpow_quarter(double base) {
   double result;
-  if (quarter) {
-    // Two hardware square roots cost less than the pair arithmetic in
-    // double; the software extended type's cost more.
-#if VALKARON_EXT_HARDWARE
-    if (xmath::pow_quarter_fast_ext(base, &result)) return result;
-#else
-    if (xmath::pow_quarter_fast(base, &result)) return result;
-#endif
-    return xmath::pow_quarter_slow(base);
-  }
-  return xmath::pow_fifth_fast(base, &result) ? result : xmath::pow_fifth_slow(base);
+  if (special_base(base, &result)) return result;
+  if (xmath::pow_quarter_fast(base, &result)) return result;
+  return xmath::root_slow<4>(base);
+}
+
+double xpow_fifth(double base) {
+  double result;
+  if (special_base(base, &result)) return result;
+  if (xmath::pow_fifth_fast(base, &result)) return result;
+  return xmath::root_slow<5>(base);
 }
 
 }  // namespace valkaron

@@ -61,8 +61,8 @@ struct Range {
 
 // The fast paths in double leave about 2 * 2^-64 / 2^-52 = 1/2048 of the
 // arguments (up to twice that where the result lies just below a power of
-// two) to the slow path, the one with extended square roots about 1/512;
-// with a margin much too large that share would grow.
+// two) to the slow path; with a margin much too large that share would
+// grow.
 constexpr double undecided_limit = 0.005;
 
 TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
@@ -77,14 +77,10 @@ TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
       // POLY4 near its fixed point and from starts up to 3.37; POLY5 near its
       // fixed point and from starts up to 54.
       {"quarter", xmath::pow_quarter_fast, xmath::pow_quarter_slow, 80.0, 130.0, false, 1000000},
-      {"quarter_ext", xmath::pow_quarter_fast_ext, xmath::pow_quarter_slow, 80.0, 130.0, false,
-       500000},
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, 290.0, 320.0, false, 1000000},
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, 0.0, 9.0, true, 500000},
       // Every binade of double, subnormals included.
       {"quarter", xmath::pow_quarter_fast, xmath::pow_quarter_slow, -323.0, 308.2, true, 200000},
-      {"quarter_ext", xmath::pow_quarter_fast_ext, xmath::pow_quarter_slow, -323.0, 308.2, true,
-       100000},
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, -323.0, 308.2, true, 200000},
   };
   Sample s{7};
@@ -121,7 +117,7 @@ TEST(FastPathsDense, AgreeNearTheMidpointsBetweenDoubles) {
   EXPECT_GT(exp_tally.decided, 0);
   EXPECT_LT(exp_tally.decided, exp_tally.total);
 
-  Tally quarter_tally, quarter_ext_tally, fifth_tally;
+  Tally quarter_tally, fifth_tally;
   Sample s{11};
   const int n = 200000 / (10 / scale);
   for (int i = 0; i < n; ++i) {
@@ -133,12 +129,9 @@ TEST(FastPathsDense, AgreeNearTheMidpointsBetweenDoubles) {
     const double b5 = static_cast<double>(mid4 * mid);
     if (!Agrees("quarter", xmath::pow_quarter_fast, xmath::pow_quarter_slow, b4, &quarter_tally))
       return;
-    if (!Agrees("quarter_ext", xmath::pow_quarter_fast_ext, xmath::pow_quarter_slow, b4,
-                &quarter_ext_tally))
-      return;
     if (!Agrees("fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, b5, &fifth_tally)) return;
   }
-  for (const Tally& t : {quarter_tally, quarter_ext_tally, fifth_tally}) {
+  for (const Tally& t : {quarter_tally, fifth_tally}) {
     EXPECT_LT(t.decided, t.total);
     EXPECT_GT(t.decided, t.total / 2);
   }
