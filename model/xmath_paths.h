@@ -9,12 +9,31 @@ namespace valkaron::xmath {
 // Finite arguments with -746 <= x <= 710. exp_fast returns false when the
 // rounding is not decided.
 bool exp_fast(double x, double* out);
+// exp_fast's pair: hi + tail within EXP_PAIR_ERROR of exp(x) / 2^e,
+// relative (model/xmath_bounds.h).
+struct ExpPair {
+  double hi, tail;
+  int e;
+};
+ExpPair exp_pair(double x);
 double exp_slow(double x);
 
 // Finite positive bases. The slow path of the roots ends with an exact
 // check of the rounding (root_check.h).
 bool pow_quarter_fast(double base, double* out);
 bool pow_fifth_fast(double base, double* out);
+// The pairs of the fast paths in double: (y + corr) * scale within
+// QUARTER_PAIR_ERROR of base^0.25, relative to y; (y + lo) 2^q within
+// FIFTH_PAIR_ERROR of base^0.2, relative to y, while |w| <= FIFTH_W_LIMIT.
+struct QuarterPair {
+  double y, corr, scale;
+};
+QuarterPair quarter_pair(double base);
+struct FifthPair {
+  double y, lo, w;
+  int q;
+};
+FifthPair fifth_pair(double base);
 template <int N>
 double root_slow(double base);
 extern template double root_slow<4>(double base);

@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "model/exp_table.h"
+#include "model/fast_path_constants.h"
 #include "model/pair_arith.h"
 #include "model/root_check.h"
 #include "model/xmath.h"
@@ -50,7 +51,7 @@ Scaled scale_down(double b, int n) {
 // s = (m-1)/(m+1), with m moved into [sqrt(1/2), sqrt(2)) so that
 // |s| < 0.172. The series runs to s^(2*terms-1).
 template <class T>
-pair<T> log_parts(double m, int e, int terms) {
+[[gnu::always_inline]] inline pair<T> log_parts(double m, int e, int terms) {
   T z = m;
   if (m > 1.4142135623730951) {
     z = z / 2;
@@ -69,10 +70,8 @@ pair<T> log_parts(double m, int e, int terms) {
 // relative: a cubic in m times 2^(rem/5), and two steps of Newton's
 // iteration, each of which about squares the error.
 double fifth_root_close(double m, int rem, double z) {
-  static constexpr double root2[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
-                                      1.7411011265922482};
-  double y =
-      root2[rem] * (0.7212758025 + m * (0.3766728777 + m * (-0.1142657867 + m * 0.0163985136)));
+  const double* c = FIFTH_CUBIC;
+  double y = FIFTH_ROOT2[rem] * (c[0] + m * (c[1] + m * (c[2] + m * c[3])));
   for (int i = 0; i < 2; ++i) {
     const double y2 = y * y;
     y = (4 * y + z / (y2 * y2)) * 0.2;
@@ -101,8 +100,10 @@ bool quarter_fast_ext(double base, double* out) {
   return true;
 }
 
-// The same in double arithmetic: the roots corrected by their residual.
-bool quarter_fast_double(double base, double* out) {
+}  // namespace
+
+// Inlined into the fast path; the tests call it through quarter_pair.
+[[gnu::always_inline]] inline QuarterPair quarter_pair_of(double base) {
   using dpair = pair<double>;
   // Far from 1, scale by 2^-+960 so that no product below underflows or
   // overflows; the root is then scaled back by 2^+-240, exactly.
@@ -114,18 +115,27 @@ bool quarter_fast_double(double base, double* out) {
     scale = large ? 0x1p240 : 0x1p-240;
   }
   const double quarter_inv = 0.25 / b;  // ready by the time it is needed
-  // Two correctly rounded square roots: y = b^(1/4) (1 + d), |d| < 2^-52.4.
+  // Two correctly rounded square roots: y close to b^(1/4).
   const double y = std::sqrt(std::sqrt(b));
-  // b - y^4 to about 2^-99 b: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and
-  // b - y4.hi is exact (the two are within a factor 2).
+  // b - y^4: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and b - y4.hi is
+  // exact (the two are within a factor 2).
   const dpair y2 = two_square(y);
   const dpair y4 = two_square(y2.hi);
   const double res = (b - y4.hi) - (y4.lo + 2 * y2.hi * y2.lo);
-  // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), the next
-  // term below 2^-103 y; res / (4b) * y is that to a relative 2^-49.9.
-  const double corr = (res * quarter_inv) * y;
-  if (!decided(y, corr, y * QUARTER_MARGIN, out)) return false;
-  *out *= scale;
+  // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), and
+  // res / (4b) * y is that to first order.
+  return {y, (res * quarter_inv) * y, scale};
+}
+
+QuarterPair quarter_pair(double base) { return quarter_pair_of(base); }
+
+namespace {
+
+// The same in double arithmetic: the roots corrected by their residual.
+bool quarter_fast_double(double base, double* out) {
+  const QuarterPair q = quarter_pair_of(base);
+  if (!decided(q.y, q.corr, q.y * QUARTER_MARGIN, out)) return false;
+  *out *= q.scale;
   return true;
 }
 
@@ -147,33 +157,39 @@ bool pow_quarter_fast(double base, double* out) {
   return quarter_fast<ext_sqrt_is_hardware>(base, out);
 }
 
-bool pow_fifth_fast(double base, double* out) {
+// Inlined into the fast path; the tests call it through fifth_pair.
+[[gnu::always_inline]] inline FifthPair fifth_pair_of(double base) {
   using dpair = pair<double>;
   const Scaled b = scale_down(base, 5);
   const double z = b.z;
   const double inv = 1 / z;  // ready by the time it is needed
   const double y = fifth_root_close(b.m, b.rem, z);
-  // z - y^5 to about 2^-97: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and
-  // z - y5.hi is exact (the two are within a factor 2).
+  // z - y^5: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and z - y5.hi is
+  // exact (the two are within a factor 2).
   const dpair y2 = two_square(y);
   const dpair y4 = two_square(y2.hi);
   const double y4lo = y4.lo + 2 * y2.hi * y2.lo;
   const dpair y5 = two_prod(y4.hi, y);
   const double res = (z - y5.hi) - (y5.lo + y4lo * y);
-  // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5.
-  // res / z is w to a relative |w| + 2^-52. The estimate puts |w| near
-  // 5 FIFTH_ESTIMATE; beyond FIFTH_W_LIMIT that error would matter, and the
-  // slow path takes over.
+  // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5,
+  // which res / z is to first order.
   const double w = res * inv;
-  if (!(std::fabs(w) <= FIFTH_W_LIMIT)) return false;
-  // base^(2^-54/5) = 1 + t + ..., |t| < 2^-46.7, t^2/2 below 2^-93; t needs
-  // ln(base) only to 2^-21, which the series to s^7 gives.
+  // base^(2^-54/5) = 1 + t + ..., t from ln(base) by the series to s^7.
   const pair<double> lb = log_parts<double>(b.m, b.e, 4);
   const double t = (lb.hi + lb.lo) * (delta_scale / 5);
-  // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, dropping y (w/5) t < 2^-80.
-  const double lo = y * (w * (0.2 - w * 0.08)) + y * t;
-  if (!decided(y, lo, y * FIFTH_MARGIN, out)) return false;
-  *out *= pow2d(b.q);  // |q| < 216: exact
+  // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, y (w/5) t left out.
+  return {y, y * (w * (0.2 - w * 0.08)) + y * t, w, b.q};
+}
+
+FifthPair fifth_pair(double base) { return fifth_pair_of(base); }
+
+bool pow_fifth_fast(double base, double* out) {
+  const FifthPair f = fifth_pair_of(base);
+  // The estimate puts |w| near 5 FIFTH_ESTIMATE; beyond FIFTH_W_LIMIT the
+  // error of the series would matter, and the slow path takes over.
+  if (!(std::fabs(f.w) <= FIFTH_W_LIMIT)) return false;
+  if (!decided(f.y, f.lo, f.y * FIFTH_MARGIN, out)) return false;
+  *out *= pow2d(f.q);  // |q| < 216: exact
   return true;
 }
 
