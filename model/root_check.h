@@ -19,7 +19,7 @@ struct RootFactor {
 RootFactor exact_factor();
 
 // F = exp(eps) for eps = ln(base) 2^-54 given as a pair that the slow path
-// computes within EPS_ERROR of it (|eps| < 2^-44).
+// computes within 2^-115 of it (|eps| < 2^-44).
 RootFactor power_factor(pair<ext> eps);
 
 // The double rounding of r, r^n = z F, z = zint 2^-52 in [1, 2^n) (zint an

@@ -39,6 +39,10 @@ struct Reduced {
   int e;      // (k - j) / 256, the arithmetic shift k >> 8
 };
 
+// A conservative bound on the slow path's error, relative (see exp_slow).
+constexpr double EXP_SLOW_ERROR = 0x1p-116;
+long open_slow_roundings = 0;
+
 Reduced reduce(double x) {
   const double kd = (x * EXP_INV_STEP + 0x1.8p52) - 0x1.8p52;
   const int k = static_cast<int>(kd);
@@ -129,8 +133,24 @@ double exp_slow(double x) {
   for (int n = 10; n >= 1; --n) s = add(epair{1, 0}, div(mul(r, s), static_cast<ext>(n)));
   const epair y = mul(s, epair{EXP_TABLE[red.j][0], EXP_TABLE[red.j][1]});
   // y.hi is y rounded to 64 bits; scaling by 2^e is exact in extended.
-  return static_cast<double>(y.hi * ext_pow2(red.e));
+  const ext scale = ext_pow2(red.e);
+  const double result = static_cast<double>(y.hi * scale);
+  // y is within EXP_SLOW_ERROR of exp(x)/2^e, relative: r within 2^-125,
+  // the series' remainder below 2^-130, the table's pairs within 2^-128 and
+  // some forty pair operations within a few units of 2^-127 each (summed
+  // by hand, not by tools/xmath_bounds.py). The published hardest cases of
+  // exp over the doubles (Lefevre and Muller) concern rounding to 53 bits,
+  // not the 64-bit rounding before it, so no table shows that this always
+  // decides: when the ends of y -+ EXP_SLOW_ERROR round apart, the result
+  // is the rounding of y and the case is counted.
+  const ext reach = y.hi * static_cast<ext>(EXP_SLOW_ERROR);
+  const double low = static_cast<double>((y.hi + (y.lo - reach)) * scale);
+  const double high = static_cast<double>((y.hi + (y.lo + reach)) * scale);
+  if (low != high) ++open_slow_roundings;
+  return result;
 }
+
+long open_exp_roundings() { return open_slow_roundings; }
 
 }  // namespace xmath
 

@@ -17,6 +17,9 @@ struct ExpPair {
 };
 ExpPair exp_pair(double x);
 double exp_slow(double x);
+// How many results of exp_slow its error bound left undecided (none seen
+// so far); for the tests.
+long open_exp_roundings();
 
 // Finite positive bases. The slow path of the roots ends with an exact
 // check of the rounding (root_check.h).

@@ -87,10 +87,10 @@ constexpr double delta_scale = 0x1p-54;
 
 namespace {
 
-// Two square roots of the extended type give the root within 2^-63.4; the
-// ends y (1 -+ QUARTER_EXT_REACH), each rounded to 64 bits and then to
-// double as the result is, enclose the result, and when they agree, so
-// does it.
+// Two square roots of the extended type give the root within
+// QUARTER_EXT_ERROR, relative; the ends y (1 -+ QUARTER_EXT_REACH), each
+// rounded to 64 bits and then to double as the result is, enclose the
+// result, and when they agree, so does it.
 bool quarter_fast_ext(double base, double* out) {
   const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
   const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
