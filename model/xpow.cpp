@@ -85,23 +85,6 @@ constexpr double delta_scale = 0x1p-54;
 
 }  // namespace
 
-namespace {
-
-// Two square roots of the extended type give the root within
-// QUARTER_EXT_ERROR, relative; the ends y (1 -+ QUARTER_EXT_REACH), each
-// rounded to 64 bits and then to double as the result is, enclose the
-// result, and when they agree, so does it.
-bool quarter_fast_ext(double base, double* out) {
-  const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
-  const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
-  const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
-  if (low != high) return false;
-  *out = low;
-  return true;
-}
-
-}  // namespace
-
 // Inlined into the fast path; the tests call it through quarter_pair.
 [[gnu::always_inline]] inline QuarterPair quarter_pair_of(double base) {
   using dpair = pair<double>;
@@ -129,27 +112,28 @@ bool quarter_fast_ext(double base, double* out) {
 
 QuarterPair quarter_pair(double base) { return quarter_pair_of(base); }
 
-namespace {
-
-// The same in double arithmetic: the roots corrected by their residual.
-bool quarter_fast_double(double base, double* out) {
-  const QuarterPair q = quarter_pair_of(base);
-  if (!decided(q.y, q.corr, q.y * QUARTER_MARGIN, out)) return false;
-  *out *= q.scale;
-  return true;
-}
-
-}  // namespace
-
-// Where the extended square root is the processor's, it costs less than the
-// pair arithmetic in double; the software type's costs more. Each build
-// instantiates one of the two.
+// The quarter's fast path. Where the extended square root is the
+// processor's, two of them cost less than the pair arithmetic in double;
+// the software type's cost more. Each build instantiates one of the two.
 template <bool EXT_SQRT>
 bool quarter_fast(double base, double* out) {
   if constexpr (EXT_SQRT) {
-    return quarter_fast_ext(base, out);
+    // Two square roots of the extended type give the root within
+    // QUARTER_EXT_ERROR, relative; the ends y (1 -+ QUARTER_EXT_REACH),
+    // each rounded to 64 bits and then to double as the result is, enclose
+    // the result, and when they agree, so does it.
+    const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
+    const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
+    const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
+    if (low != high) return false;
+    *out = low;
+    return true;
   } else {
-    return quarter_fast_double(base, out);
+    // In double arithmetic: the roots corrected by their residual.
+    const QuarterPair q = quarter_pair_of(base);
+    if (!decided(q.y, q.corr, q.y * QUARTER_MARGIN, out)) return false;
+    *out *= q.scale;
+    return true;
   }
 }
 
