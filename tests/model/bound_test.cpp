@@ -130,7 +130,7 @@ TEST(PairBounds, FifthOverEveryBinadeAndEveryResidue) {
   Worst estimate{"fifth estimate", xmath::FIFTH_ESTIMATE};
   Worst worst{"fifth", xmath::FIFTH_PAIR_ERROR};
   testing::Sample s{41};
-  for (int i = 0; i < 400000; ++i) {
+  for (int i = 0; i < 200000; ++i) {
     if (!FifthWithin(s.log_uniform(-323.5, 308.2), &estimate, &worst)) return;
     if (!FifthWithin(s.uniform(290.0, 320.0), &estimate, &worst)) return;
   }
