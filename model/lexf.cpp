@@ -28,8 +28,12 @@ static_assert(c1 == 3846.144287109375 && c0 == 4190.0263671875);
 }  // namespace
 
 double LEXF(double x) {
-  const Powers<6> p = powers_of<6>(x);
-  const ext X = p.of[1], x2 = p.of[2], x3 = p.of[3], x4 = p.of[4], x5 = p.of[5], x6 = p.of[6];
+  const ext X = x;
+  const ext x2 = next_power(X, X);
+  const ext x3 = next_power(x2, X);
+  const ext x4 = next_power(x3, X);
+  const ext x5 = next_power(x4, X);
+  const ext x6 = next_power(x5, X);
 
   const double FOFX_1 = static_cast<double>(xexp(static_cast<double>(-(x2 * k))) * static_cast<ext>(m));
   const double FOFX_2 = static_cast<double>(static_cast<ext>(xexp(static_cast<double>(-x2))) * 5 - 1);

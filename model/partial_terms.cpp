@@ -12,10 +12,10 @@ double sum(double x, double ku, double kv, const double* c, const double* d, int
   const ext V = xexp(static_cast<double>(-(X * X) * kv));
   // The terms first, then their sum: the terms do not depend on one
   // another, and the sum's additions wait only for them.
-  const Powers<max_terms - 1> p = powers_of<max_terms - 1>(X);
   double term[max_terms] = {};
-  for (int n = 0; n < count; ++n) {
-    term[n] = static_cast<double>((U * c[n]) * p.of[n] + (V * d[n]) * p.of[n]);
+  PowerSteps xn{X};
+  for (int n = 0; n < count; ++n, xn.next()) {
+    term[n] = static_cast<double>((U * c[n]) * xn.power + (V * d[n]) * xn.power);
   }
   ext total = term[0];
   for (int n = 1; n < count; ++n) total = total + term[n];
