@@ -114,10 +114,10 @@ void OverArguments(benchmark::State& state, double lo, double hi, F f) {
 
 void BM_xexp(benchmark::State& state) { OverArguments(state, -40.0, 0.0, xexp); }
 void BM_xpow_quarter(benchmark::State& state) {
-  OverArguments(state, 90.0, 110.0, [](double b) { return xpow(b, 0.25); });
+  OverArguments(state, 90.0, 110.0, xpow_quarter);
 }
 void BM_xpow_fifth(benchmark::State& state) {
-  OverArguments(state, 290.0, 320.0, [](double b) { return xpow(b, 0.2); });
+  OverArguments(state, 290.0, 320.0, xpow_fifth);
 }
 BENCHMARK(BM_xexp);
 BENCHMARK(BM_xpow_quarter);

@@ -5,6 +5,7 @@
 // Each partial term is rounded to double once; k, m and c5..c0 are
 // single-precision values widened exactly.
 #include "model/model.h"
+#include "model/powers.h"
 #include "model/xmath.h"
 
 namespace valkaron {
@@ -28,11 +29,11 @@ static_assert(c1 == 3846.144287109375 && c0 == 4190.0263671875);
 
 double LEXF(double x) {
   const ext X = x;
-  const ext x2 = X * X;
-  const ext x3 = x2 * X;
-  const ext x4 = x3 * X;
-  const ext x5 = x4 * X;
-  const ext x6 = x5 * X;
+  const ext x2 = next_power(X, X);
+  const ext x3 = next_power(x2, X);
+  const ext x4 = next_power(x3, X);
+  const ext x5 = next_power(x4, X);
+  const ext x6 = next_power(x5, X);
 
   const double FOFX_1 = static_cast<double>(xexp(static_cast<double>(-(x2 * k))) * static_cast<ext>(m));
   const double FOFX_2 = static_cast<double>(static_cast<ext>(xexp(static_cast<double>(-x2))) * 5 - 1);

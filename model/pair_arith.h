@@ -6,7 +6,8 @@
 // nearest in its own format, so every system gives the same bits: doubles
 // are evaluated in double precision (no excess precision, and the build
 // passes -ffp-contract=off), and the extended type is the x87 format or its
-// software twin.
+// software twin. The error-free steps are always inlined: the fast paths
+// are short chains of them.
 #pragma once
 
 #include <cfloat>
@@ -28,7 +29,7 @@ struct pair {
 
 // a + b exactly as s + err.
 template <class T>
-pair<T> two_sum(T a, T b) {
+[[gnu::always_inline]] inline pair<T> two_sum(T a, T b) {
   const T s = a + b;
   const T bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
@@ -36,7 +37,7 @@ pair<T> two_sum(T a, T b) {
 
 // a + b exactly as s + err when |a| >= |b| or a is zero.
 template <class T>
-pair<T> fast_two_sum(T a, T b) {
+[[gnu::always_inline]] inline pair<T> fast_two_sum(T a, T b) {
   const T s = a + b;
   return {s, b - (s - a)};
 }
@@ -45,7 +46,7 @@ pair<T> fast_two_sum(T a, T b) {
 // 26 bits for double (|a| below 2^995, so that the scaled value stays
 // finite), 32 for the extended type.
 template <class T>
-pair<T> split(T a) {
+[[gnu::always_inline]] inline pair<T> split(T a) {
   constexpr double splitter = std::is_same_v<T, double> ? 134217729.0    // 2^27 + 1
                                                         : 4294967297.0;  // 2^32 + 1
   const T c = splitter * a;
@@ -57,7 +58,7 @@ pair<T> split(T a) {
 // products underflow (otherwise err is off by a few units of the smallest
 // subnormal) or overflow.
 template <class T>
-pair<T> two_prod(T a, T b) {
+[[gnu::always_inline]] inline pair<T> two_prod(T a, T b) {
   const T p = a * b;
   const pair<T> as = split(a);
   const pair<T> bs = split(b);
@@ -66,7 +67,7 @@ pair<T> two_prod(T a, T b) {
 
 // a * a exactly as p + err, with the same condition.
 template <class T>
-pair<T> two_square(T a) {
+[[gnu::always_inline]] inline pair<T> two_square(T a) {
   const T p = a * a;
   const pair<T> as = split(a);
   return {p, ((as.hi * as.hi - p) + (as.hi + as.hi) * as.lo) + as.lo * as.lo};

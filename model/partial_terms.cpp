@@ -1,6 +1,7 @@
 // The sum of the derivatives' partial terms.
 #include "model/partial_terms.h"
 
+#include "model/powers.h"
 #include "model/xmath.h"
 
 namespace valkaron::partial {
@@ -12,10 +13,9 @@ double sum(double x, double ku, double kv, const double* c, const double* d, int
   // The terms first, then their sum: the terms do not depend on one
   // another, and the sum's additions wait only for them.
   double term[max_terms] = {};
-  ext xn = 1;
-  for (int n = 0; n < count; ++n) {
-    if (n > 0) xn = xn * X;
-    term[n] = static_cast<double>((U * c[n]) * xn + (V * d[n]) * xn);
+  PowerSteps xn{X};
+  for (int n = 0; n < count; ++n, xn.next()) {
+    term[n] = static_cast<double>((U * c[n]) * xn.power + (V * d[n]) * xn.power);
   }
   ext total = term[0];
   for (int n = 1; n < count; ++n) total = total + term[n];

@@ -2,8 +2,8 @@
 //   term[n] = (U*c[n])*x^n + (V*d[n])*x^n,  n = 0..count-1,
 //   U = exp(-(x*x)*ku), V = exp(-(x*x)*kv),
 // U and V rounded to double once per call, each term evaluated in the
-// extended type (x^n by repeated multiplication from the left: x^0 = 1,
-// x^1 = 1*x) and rounded to double once, and the terms added from the left
+// extended type (x^n as PowerSteps forms them, model/powers.h: x^0 = 1,
+// x^1 = x) and rounded to double once, and the terms added from the left
 // in extended precision.
 #pragma once
 

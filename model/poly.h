@@ -17,8 +17,8 @@ constexpr double G = 4190.026545;
 // The rearrangement of Q(x) = 0 that solves for the term of power
 // LEFT_OUT (1, 4 or 5): Q(x) without that term, divided by the term's
 // coefficient taken positive (E, B or A), rounded to double. The powers
-// x^n are formed in extended precision by one more multiplication from the
-// left each (x^2 = x*x, x^3 = x^2*x, ...), the terms c*x^n added from the
+// x^n are formed in extended precision by powers_of (model/powers.h), one
+// more multiplication from the left each, the terms c*x^n added from the
 // left from x^6 down, the constant last (sextic.cpp).
 template <int LEFT_OUT>
 double rearranged(double X);

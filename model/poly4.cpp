@@ -9,7 +9,7 @@ namespace valkaron {
 
 namespace poly {
 double g4(double X) {
-  return xpow(rearranged<4>(X), 0.25);
+  return xpow_quarter(rearranged<4>(X));
 }
 }  // namespace poly
 

@@ -9,7 +9,7 @@ namespace valkaron {
 
 namespace poly {
 double g5(double X) {
-  return xpow(rearranged<5>(X), 0.2);
+  return xpow_fifth(rearranged<5>(X));
 }
 }  // namespace poly
 

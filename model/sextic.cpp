@@ -1,5 +1,6 @@
 // The rearrangements of the sextic, evaluated in extended precision.
 #include "model/poly.h"
+#include "model/powers.h"
 #include "model/xmath.h"
 
 namespace valkaron::poly {
@@ -11,9 +12,8 @@ constexpr double COEF[7] = {-G, -E, D, C, -B, -A, 1};
 
 template <int LEFT_OUT>
 double rearranged(double X) {
-  ext power[7];
-  power[1] = X;
-  for (int n = 2; n <= 6; ++n) power[n] = power[n - 1] * power[1];
+  const Powers<6> p = powers_of<6>(X);
+  const ext* power = p.of;
   // x^6 - x^5*A - x^4*B + x^3*C + x^2*D - x*E - G from the left, the term
   // left out skipped; subtracting a product is adding its negation.
   ext numerator = power[6];

@@ -9,15 +9,17 @@
 // exp(x) / 2^e (which lies in [0.9986, 1.9974)). The 64-bit rounding moves
 // a value by at most 2^-64 of itself, so when both ends of [y - m, y + m],
 // m = hi * EXP_MARGIN, round to the same double, that double is the answer;
-// tools/xmath_bounds.py derives EXP_MARGIN from these operations. This
+// tools/xmath_bounds.py derives EXP_MARGIN from these operations, and
+// tests/model/bound_test.cpp checks the pair against its bound. This
 // leaves about one argument in 2000 to the slow path, which redoes the
-// whole computation in pair arithmetic of the extended type (about 120
-// correct bits) and rounds the pair once. Results below the smallest normal
-// double are rounded the same way onto the grid of subnormals.
+// whole computation in pair arithmetic of the extended type and rounds the
+// pair once. Results below the smallest normal double are rounded the same
+// way onto the grid of subnormals.
 #include <cstdint>
 #include <limits>
 
 #include "model/exp_table.h"
+#include "model/fast_path_constants.h"
 #include "model/pair_arith.h"
 #include "model/xmath.h"
 #include "model/xmath_bounds.h"
@@ -37,44 +39,55 @@ struct Reduced {
   int e;      // (k - j) / 256, the arithmetic shift k >> 8
 };
 
+// A conservative bound on the slow path's error, relative (see exp_slow).
+constexpr double EXP_SLOW_ERROR = 0x1p-116;
+long open_slow_roundings = 0;
+
 Reduced reduce(double x) {
-  const double kd = (x * 369.3299304675746 + 0x1.8p52) - 0x1.8p52;
+  const double kd = (x * EXP_INV_STEP + 0x1.8p52) - 0x1.8p52;
   const int k = static_cast<int>(kd);
   return {kd, k & 255, k >> 8};
 }
 
 }  // namespace
 
-bool exp_fast(double x, double* out) {
+// Inlined into the fast path; the tests call it through exp_pair.
+[[gnu::always_inline]] inline ExpPair exp_pair_of(double x) {
   using dpair = pair<double>;
   const Reduced red = reduce(x);
   const double kd = red.kd;
-  const int e = red.e;
 
-  // r = x - k*ln2/256 = rh + rl to about 2^-113, |rh| < 2^-9.52,
-  // |rl| < 2^-60.7. k*EXP_D1 and k*EXP_D2 are exact, and so is
-  // x - k*EXP_D1: both are multiples of 2^-62 (or k is 0) and the
-  // difference is below 2^-9.
+  // r = x - k*ln2/256 = rh + rl. k*EXP_D1 and k*EXP_D2 are exact, and so
+  // is x - k*EXP_D1: both are multiples of 2^-62 (or k is 0) and they lie
+  // within a factor 2 of each other.
   const double a = x - kd * EXP_D1;
   const dpair r = two_sum(a, -(kd * EXP_D2));
   const double rh = r.hi;
   const double rl = r.lo - kd * EXP_D3;
 
-  // exp(r) - 1 = s + lo to about 2^-78.7, with s = rh + rh^2/2 exact as a
-  // pair, the tail rh^3 (1/6 + rh/24 + rh^2/120 + rh^3/720) (the next term
-  // is below 2^-79) and rl (1 + rh + rh^2/2).
+  // exp(r) - 1 = s + lo, with s = rh + rh^2/2 exact as a pair, the tail
+  // rh^3 (1/6 + rh/24 + rh^2/120 + rh^3/720) and rl (1 + rh + rh^2/2).
   const dpair sq = two_square(rh);
   const dpair s = fast_two_sum(rh, sq.hi * 0.5);
   const double c = 1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)));
   const double lo = (sq.hi * rh) * c + (rl + (s.lo + (sq.lo * 0.5 + rl * s.hi)));
 
   // 2^(j/256) exp(r) = (t0 + t1)(1 + s.hi + lo) = h.hi + tail: t0 + t0*s.hi
-  // exactly, the rest (below 2^-30) in one double; t1*lo is below 2^-84.
+  // exactly, the rest in one double, t1*lo left out.
   const double t0 = EXP_TABLE_D[red.j][0];
   const double t1 = EXP_TABLE_D[red.j][1];
   const dpair p = two_prod(t0, s.hi);
   const dpair h = fast_two_sum(t0, p.hi);
-  const double tail = h.lo + (t0 * lo + (p.lo + (t1 + t1 * s.hi)));
+  return {h.hi, h.lo + (t0 * lo + (p.lo + (t1 + t1 * s.hi))), red.e};
+}
+
+ExpPair exp_pair(double x) { return exp_pair_of(x); }
+
+bool exp_fast(double x, double* out) {
+  using dpair = pair<double>;
+  const ExpPair h = exp_pair_of(x);
+  const int e = h.e;
+  const double tail = h.tail;
   const double margin = h.hi * EXP_MARGIN;
 
   if (e >= -1021) {
@@ -120,8 +133,24 @@ double exp_slow(double x) {
   for (int n = 10; n >= 1; --n) s = add(epair{1, 0}, div(mul(r, s), static_cast<ext>(n)));
   const epair y = mul(s, epair{EXP_TABLE[red.j][0], EXP_TABLE[red.j][1]});
   // y.hi is y rounded to 64 bits; scaling by 2^e is exact in extended.
-  return static_cast<double>(y.hi * ext_pow2(red.e));
+  const ext scale = ext_pow2(red.e);
+  const double result = static_cast<double>(y.hi * scale);
+  // y is within EXP_SLOW_ERROR of exp(x)/2^e, relative: r within 2^-125,
+  // the series' remainder below 2^-130, the table's pairs within 2^-128 and
+  // some forty pair operations within a few units of 2^-127 each (summed
+  // by hand, not by tools/xmath_bounds.py). The published hardest cases of
+  // exp over the doubles (Lefevre and Muller) concern rounding to 53 bits,
+  // not the 64-bit rounding before it, so no table shows that this always
+  // decides: when the ends of y -+ EXP_SLOW_ERROR round apart, the result
+  // is the rounding of y and the case is counted.
+  const ext reach = y.hi * static_cast<ext>(EXP_SLOW_ERROR);
+  const double low = static_cast<double>((y.hi + (y.lo - reach)) * scale);
+  const double high = static_cast<double>((y.hi + (y.lo + reach)) * scale);
+  if (low != high) ++open_slow_roundings;
+  return result;
 }
+
+long open_exp_roundings() { return open_slow_roundings; }
 
 }  // namespace xmath
 

@@ -1,6 +1,6 @@
 // Extended-precision helpers shared by the model and the finders: the
 // extended type that holds every intermediate (xfloat/xfloat.h), and the
-// built-in exponential and real power as the system uses them: the exact
+// built-in exponential and the two real powers the system uses: the exact
 // value rounded to a 64-bit significand, then to double (ties to even at
 // each step). They use only + - * / and sqrt of the extended type, so every
 // build gives the same bits.
@@ -14,9 +14,11 @@ namespace valkaron {
 // +inf, very negative arguments give subnormals or 0, NaN gives NaN.
 double xexp(double arg);
 
-// Real power of double base and exponent, with the special values of C's
-// pow; a negative base with a non-integral exponent gives NaN. The result is
-// rounded to double.
-double xpow(double base, double exponent);
+// base^0.25 and base^0.2 (0.2 the double nearest 1/5), the only powers the
+// model takes, with the special values of C's pow for these exponents: NaN
+// stays NaN, a negative base gives NaN (-inf gives +inf), 0 gives 0 and
+// +inf gives +inf. The result is rounded to double.
+double xpow_quarter(double base);
+double xpow_fifth(double base);
 
 }  // namespace valkaron

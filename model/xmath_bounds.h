@@ -9,6 +9,8 @@ namespace valkaron::xmath {
 // exp: the pair is within 2^-76.83 of exp(x)/2^e; margin 2^-64 + 2^-76 of
 // the pair's high part (2^-64 + 2^-76.81 of it is needed).
 inline constexpr double EXP_MARGIN = 0x1.0010000000000p-64;
+// The bound on the pair's error, relative to exp(x)/2^e, that the margin covers.
+inline constexpr double EXP_PAIR_ERROR = 0x1.1ff1a93ba24f7p-77;
 // exp below 2^-1021, in units of 2^-1074: the roundings of the fraction
 // and of the ends (2^-51.999 at most).
 inline constexpr double EXP_SUBNORMAL_SLACK = 0x1.0000000000000p-51;
@@ -16,14 +18,17 @@ inline constexpr double EXP_SUBNORMAL_SLACK = 0x1.0000000000000p-51;
 // pow 0.25 in double: the pair is within 2^-102.11 of the root, relative;
 // margin 2^-64 + 2^-101 of the root.
 inline constexpr double QUARTER_MARGIN = 0x1.0000000008000p-64;
+inline constexpr double QUARTER_PAIR_ERROR = 0x1.dc0000000000cp-103;
 // pow 0.25 in the extended type: two square roots are within 2^-63.415 of
 // the root, relative; the ends y(1 -+ QUARTER_EXT_REACH) enclose it.
+inline constexpr double QUARTER_EXT_ERROR = 0x1.8000000000001p-64;
 inline constexpr double QUARTER_EXT_REACH = 0x1.0000000000000p-63;
 
 // pow 0.2: answers only while |w| <= FIFTH_W_LIMIT; the pair is then
 // within 2^-79.74 of the root, relative; margin 2^-64 + 2^-79 of it.
 inline constexpr double FIFTH_W_LIMIT = 0x1.0000000000000p-40;
 inline constexpr double FIFTH_MARGIN = 0x1.0002000000000p-64;
+inline constexpr double FIFTH_PAIR_ERROR = 0x1.32de5997f6bbap-80;
 // The fifth-root estimate: its cubic is within 1.00e-04 of m^(1/5) on [1, 2],
 // and two Newton steps bring it within FIFTH_ESTIMATE (2^-49.07), relative.
 inline constexpr double FIFTH_ESTIMATE = 0x1.0000000000000p-49;

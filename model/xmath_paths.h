@@ -1,7 +1,7 @@
-// The two paths behind xexp and xpow, open to the tests: a fast path in
-// double arithmetic that answers only when its error bound decides the
-// rounding, and a slow path in pair arithmetic of the extended type (about
-// 120 correct bits) for the cases it leaves open.
+// The two paths behind xexp, xpow_quarter and xpow_fifth, open to the
+// tests: a fast path in double arithmetic that answers only when its error
+// bound decides the rounding, and a slow path in pair arithmetic of the
+// extended type for the cases it leaves open.
 #pragma once
 
 namespace valkaron::xmath {
@@ -9,15 +9,39 @@ namespace valkaron::xmath {
 // Finite arguments with -746 <= x <= 710. exp_fast returns false when the
 // rounding is not decided.
 bool exp_fast(double x, double* out);
+// exp_fast's pair: hi + tail within EXP_PAIR_ERROR of exp(x) / 2^e,
+// relative (model/xmath_bounds.h).
+struct ExpPair {
+  double hi, tail;
+  int e;
+};
+ExpPair exp_pair(double x);
 double exp_slow(double x);
+// How many results of exp_slow its error bound left undecided (none seen
+// so far); for the tests.
+long open_exp_roundings();
 
-// Finite positive bases. pow_quarter_fast_ext is a second fast path for
-// 0.25, two square roots of the extended type, which xpow takes where that
-// type is the hardware's.
+// Finite positive bases. The slow path of the roots ends with an exact
+// check of the rounding (root_check.h).
 bool pow_quarter_fast(double base, double* out);
-bool pow_quarter_fast_ext(double base, double* out);
-double pow_quarter_slow(double base);
 bool pow_fifth_fast(double base, double* out);
-double pow_fifth_slow(double base);
+// The pairs of the fast paths in double: (y + corr) * scale within
+// QUARTER_PAIR_ERROR of base^0.25, relative to y; (y + lo) 2^q within
+// FIFTH_PAIR_ERROR of base^0.2, relative to y, while |w| <= FIFTH_W_LIMIT.
+struct QuarterPair {
+  double y, corr, scale;
+};
+QuarterPair quarter_pair(double base);
+struct FifthPair {
+  double y, lo, w;
+  int q;
+};
+FifthPair fifth_pair(double base);
+template <int N>
+double root_slow(double base);
+extern template double root_slow<4>(double base);
+extern template double root_slow<5>(double base);
+inline double pow_quarter_slow(double base) { return root_slow<4>(base); }
+inline double pow_fifth_slow(double base) { return root_slow<5>(base); }
 
 }  // namespace valkaron::xmath

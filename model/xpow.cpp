@@ -1,25 +1,26 @@
-// xpow: base^exponent rounded to a 64-bit significand and then to double.
+// xpow_quarter and xpow_fifth: base^0.25 and base^0.2 rounded to a 64-bit
+// significand and then to double.
 //
-// The model raises to two exponents only, 0.25 and 0.2 (the double nearest
-// 0.2, which is 1/5 + 2^-54/5), and these have exact paths of their own:
-//   b^0.25 = sqrt(sqrt(b)),
-//   b^0.2  = b^(1/5) * exp(ln(b) * 2^-54/5).
+// 0.2 is the double nearest 1/5, 1/5 + 2^-54/5, so
+//   b^0.25 = b^(1/4),   b^0.2 = b^(1/5) * b^(2^-54/5).
 // The fast paths work in double arithmetic on b scaled into [1, 16) or
 // [1, 32): a root estimate, corrected by its residual computed exactly as a
 // pair, gives the root as an unevaluated sum y = hi + lo, and when both
 // ends of [y - m, y + m], m = hi * MARGIN, round to the same double, that
 // double is the answer (the 64-bit rounding moves a value by at most 2^-64
-// of itself; tools/xmath_bounds.py derives the margins from the
-// operations). Where the extended type is the hardware's, two of its square
-// roots give 0.25 for less. The slow paths correct the estimate in pair
-// arithmetic of the extended type and round once. Other exponents, which
-// the model never uses, fall back to the C library's double power, whose
-// last bit may differ between systems.
+// of itself; tools/xmath_bounds.py derives the margins, and
+// tests/model/bound_test.cpp checks them against these operations). The
+// slow path, one for both degrees, corrects the estimate in pair arithmetic
+// of the extended type and then settles the rounding exactly: the bounds
+// of the candidate's rounding interval, raised to the N-th power in
+// integer arithmetic, are compared with the scaled base (root_check.cpp).
 #include <cmath>
 #include <limits>
 
 #include "model/exp_table.h"
+#include "model/fast_path_constants.h"
 #include "model/pair_arith.h"
+#include "model/root_check.h"
 #include "model/xmath.h"
 #include "model/xmath_bounds.h"
 #include "model/xmath_paths.h"
@@ -50,7 +51,7 @@ Scaled scale_down(double b, int n) {
 // s = (m-1)/(m+1), with m moved into [sqrt(1/2), sqrt(2)) so that
 // |s| < 0.172. The series runs to s^(2*terms-1).
 template <class T>
-pair<T> log_parts(double m, int e, int terms) {
+[[gnu::always_inline]] inline pair<T> log_parts(double m, int e, int terms) {
   T z = m;
   if (m > 1.4142135623730951) {
     z = z / 2;
@@ -69,10 +70,8 @@ pair<T> log_parts(double m, int e, int terms) {
 // relative: a cubic in m times 2^(rem/5), and two steps of Newton's
 // iteration, each of which about squares the error.
 double fifth_root_close(double m, int rem, double z) {
-  static constexpr double root2[5] = {1.0, 1.148698354997035, 1.3195079107728942, 1.515716566510398,
-                                      1.7411011265922482};
-  double y =
-      root2[rem] * (0.7212758025 + m * (0.3766728777 + m * (-0.1142657867 + m * 0.0163985136)));
+  const double* c = FIFTH_CUBIC;
+  double y = FIFTH_ROOT2[rem] * (c[0] + m * (c[1] + m * (c[2] + m * c[3])));
   for (int i = 0; i < 2; ++i) {
     const double y2 = y * y;
     y = (4 * y + z / (y2 * y2)) * 0.2;
@@ -86,7 +85,8 @@ constexpr double delta_scale = 0x1p-54;
 
 }  // namespace
 
-bool pow_quarter_fast(double base, double* out) {
+// Inlined into the fast path; the tests call it through quarter_pair.
+[[gnu::always_inline]] inline QuarterPair quarter_pair_of(double base) {
   using dpair = pair<double>;
   // Far from 1, scale by 2^-+960 so that no product below underflows or
   // overflows; the root is then scaled back by 2^+-240, exactly.
@@ -98,136 +98,171 @@ bool pow_quarter_fast(double base, double* out) {
     scale = large ? 0x1p240 : 0x1p-240;
   }
   const double quarter_inv = 0.25 / b;  // ready by the time it is needed
-  // Two correctly rounded square roots: y = b^(1/4) (1 + d), |d| < 2^-52.4.
+  // Two correctly rounded square roots: y close to b^(1/4).
   const double y = std::sqrt(std::sqrt(b));
-  // b - y^4 to about 2^-99 b: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and
-  // b - y4.hi is exact (the two are within a factor 2).
+  // b - y^4: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and b - y4.hi is
+  // exact (the two are within a factor 2).
   const dpair y2 = two_square(y);
   const dpair y4 = two_square(y2.hi);
   const double res = (b - y4.hi) - (y4.lo + 2 * y2.hi * y2.lo);
-  // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), the next
-  // term below 2^-103 y; res / (4b) * y is that to a relative 2^-49.9.
-  const double corr = (res * quarter_inv) * y;
-  if (!decided(y, corr, y * QUARTER_MARGIN, out)) return false;
-  *out *= scale;
-  return true;
+  // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), and
+  // res / (4b) * y is that to first order.
+  return {y, (res * quarter_inv) * y, scale};
 }
 
-bool pow_quarter_fast_ext(double base, double* out) {
-  // Two correctly rounded square roots of the extended type: y close to
-  // base^(1/4). The ends y (1 -+ QUARTER_EXT_REACH), each rounded to 64
-  // bits and then to double as the result is, enclose the result; when
-  // they agree, so does it.
-  const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
-  const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
-  const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
-  if (low != high) return false;
-  *out = low;
-  return true;
+QuarterPair quarter_pair(double base) { return quarter_pair_of(base); }
+
+// The quarter's fast path. Where the extended square root is the
+// processor's, two of them cost less than the pair arithmetic in double;
+// the software type's cost more. Each build instantiates one of the two.
+template <bool EXT_SQRT>
+bool quarter_fast(double base, double* out) {
+  if constexpr (EXT_SQRT) {
+    // Two square roots of the extended type give the root within
+    // QUARTER_EXT_ERROR, relative; the ends y (1 -+ QUARTER_EXT_REACH),
+    // each rounded to 64 bits and then to double as the result is, enclose
+    // the result, and when they agree, so does it.
+    const ext y = ext_sqrt(ext_sqrt(static_cast<ext>(base)));
+    const double low = static_cast<double>(y - y * QUARTER_EXT_REACH);
+    const double high = static_cast<double>(y + y * QUARTER_EXT_REACH);
+    if (low != high) return false;
+    *out = low;
+    return true;
+  } else {
+    // In double arithmetic: the roots corrected by their residual.
+    const QuarterPair q = quarter_pair_of(base);
+    if (!decided(q.y, q.corr, q.y * QUARTER_MARGIN, out)) return false;
+    *out *= q.scale;
+    return true;
+  }
 }
 
-double pow_quarter_slow(double base) {
-  using epair = pair<ext>;
-  const Scaled b = scale_down(base, 4);
-  const ext z = b.z;
-  const ext y = ext_sqrt(ext_sqrt(z));
-  // z = y^4 (1 + u): z^(1/4) = y (1 + u/4 - 3u^2/32 ...) = y (1 + c - 1.5c^2).
-  const epair y2 = two_prod(y, y);
-  const epair y4 = mul(y2, y2);
-  const epair r = add(epair{z, 0}, epair{-y4.hi, -y4.lo});
-  const epair c = div(r, 4 * z);
-  const ext w = c.hi + (c.lo - 1.5 * c.hi * c.hi);
-  const epair yw = two_prod(y, w);
-  const epair root = fast_two_sum(y, yw.hi);
-  const epair fixed = fast_two_sum(root.hi, root.lo + yw.lo);
-  return static_cast<double>(fixed.hi) * pow2d(b.q);
+bool pow_quarter_fast(double base, double* out) {
+  return quarter_fast<ext_sqrt_is_hardware>(base, out);
 }
 
-bool pow_fifth_fast(double base, double* out) {
+// Inlined into the fast path; the tests call it through fifth_pair.
+[[gnu::always_inline]] inline FifthPair fifth_pair_of(double base) {
   using dpair = pair<double>;
   const Scaled b = scale_down(base, 5);
   const double z = b.z;
   const double inv = 1 / z;  // ready by the time it is needed
   const double y = fifth_root_close(b.m, b.rem, z);
-  // z - y^5 to about 2^-97: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and
-  // z - y5.hi is exact (the two are within a factor 2).
+  // z - y^5: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and z - y5.hi is
+  // exact (the two are within a factor 2).
   const dpair y2 = two_square(y);
   const dpair y4 = two_square(y2.hi);
   const double y4lo = y4.lo + 2 * y2.hi * y2.lo;
   const dpair y5 = two_prod(y4.hi, y);
   const double res = (z - y5.hi) - (y5.lo + y4lo * y);
-  // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5.
-  // res / z is w to a relative |w| + 2^-52. The estimate puts |w| near
-  // 5 FIFTH_ESTIMATE; beyond FIFTH_W_LIMIT that error would matter, and the
-  // slow path takes over.
+  // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5,
+  // which res / z is to first order.
   const double w = res * inv;
-  if (!(std::fabs(w) <= FIFTH_W_LIMIT)) return false;
-  // base^(2^-54/5) = 1 + t + ..., |t| < 2^-46.7, t^2/2 below 2^-93; t needs
-  // ln(base) only to 2^-21, which the series to s^7 gives.
+  // base^(2^-54/5) = 1 + t + ..., t from ln(base) by the series to s^7.
   const pair<double> lb = log_parts<double>(b.m, b.e, 4);
   const double t = (lb.hi + lb.lo) * (delta_scale / 5);
-  // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, dropping y (w/5) t < 2^-80.
-  const double lo = y * (w * (0.2 - w * 0.08)) + y * t;
-  if (!decided(y, lo, y * FIFTH_MARGIN, out)) return false;
-  *out *= pow2d(b.q);  // |q| < 216: exact
+  // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, y (w/5) t left out.
+  return {y, y * (w * (0.2 - w * 0.08)) + y * t, w, b.q};
+}
+
+FifthPair fifth_pair(double base) { return fifth_pair_of(base); }
+
+bool pow_fifth_fast(double base, double* out) {
+  const FifthPair f = fifth_pair_of(base);
+  // The estimate puts |w| near 5 FIFTH_ESTIMATE; beyond FIFTH_W_LIMIT the
+  // error of the series would matter, and the slow path takes over.
+  if (!(std::fabs(f.w) <= FIFTH_W_LIMIT)) return false;
+  if (!decided(f.y, f.lo, f.y * FIFTH_MARGIN, out)) return false;
+  *out *= pow2d(f.q);  // |q| < 216: exact
   return true;
 }
 
-double pow_fifth_slow(double base) {
+// The root of degree N (4 or 5) of a finite positive base, to 0.25 or 0.2.
+// z = base / 2^(N q) lies in [1, 2^N). An estimate y of z^(1/N), from two
+// square roots or from fifth_root_close, is corrected by its residual in
+// pair arithmetic of the extended type:
+//   z = y^N (1 + u),  c = u/N,
+//   z^(1/N) = y (1 + c + (1-N)/2 c^2 + (1-N)(1-2N)/6 c^3 + ...),
+// and for 0.2 times base^(2^-54/5) = 1 + t + t^2/2 + ..., which gives a
+// candidate close to the answer; check_root then moves it to the answer.
+template <int N>
+double root_slow(double base) {
+  static_assert(N == 4 || N == 5);
   using epair = pair<ext>;
-  const Scaled b = scale_down(base, 5);
+  const Scaled b = scale_down(base, N);
   const ext z = b.z;
-  const ext y = fifth_root_close(b.m, b.rem, b.z);
-  // z = y^5 (1 + u): z^(1/5) = y (1 + u/5 - 2u^2/25 + 6u^3/125 ...)
-  //                         = y (1 + c - 2c^2 + 6c^3), |c| < FIFTH_ESTIMATE.
+  ext y;
+  if constexpr (N == 4) {
+    y = ext_sqrt(ext_sqrt(z));
+  } else {
+    y = fifth_root_close(b.m, b.rem, b.z);
+  }
   static_assert(FIFTH_ESTIMATE <= 0x1p-40, "the series below needs a close estimate");
   const epair y2 = two_prod(y, y);
   const epair y4 = mul(y2, y2);
-  const epair y5 = mul(y4, y);
-  const epair r = add(epair{z, 0}, epair{-y5.hi, -y5.lo});
-  const epair c = div(r, 5 * z);
-  // base^(2^-54/5) = 1 + t + t^2/2 with t = ln(base) * 2^-54/5.
-  const epair lb = log_parts<ext>(b.m, b.e, 14);
-  const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
-  // (1 + c - 2c^2 + 6c^3)(1 + t + t^2/2) = 1 + w, dropping terms below 2^-140.
-  const epair w0 = two_sum(c.hi, t.hi);
-  const ext small = c.lo + t.lo + (t.hi * t.hi / 2 + c.hi * c.hi * (6 * c.hi - 2) + c.hi * t.hi);
+  const epair yn = N == 4 ? y4 : mul(y4, y);
+  const epair r = add(epair{z, 0}, epair{-yn.hi, -yn.lo});
+  const epair c = div(r, static_cast<ext>(N) * z);
+  constexpr double k2 = (1.0 - N) / 2, k3 = (1.0 - N) * (1.0 - 2 * N) / 6;
+  ext small = c.lo + c.hi * c.hi * (k3 * c.hi + k2);
+  epair w0{c.hi, 0};
+  RootFactor factor = exact_factor();
+  if constexpr (N == 5) {
+    const epair lb = log_parts<ext>(b.m, b.e, 14);
+    const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
+    w0 = two_sum(c.hi, t.hi);
+    small = small + (t.lo + (t.hi * t.hi / 2 + c.hi * t.hi));
+    factor = power_factor(epair{lb.hi * delta_scale, lb.lo * delta_scale});
+  }
   const epair w = fast_two_sum(w0.hi, w0.lo + small);
   const epair yw = two_prod(y, w.hi);
   const epair root = two_sum(y, yw.hi);
   const epair fixed = fast_two_sum(root.hi, root.lo + (yw.lo + y * w.lo));
-  return static_cast<double>(fixed.hi) * pow2d(b.q);
+  const double candidate = static_cast<double>(fixed.hi);
+  return check_root(candidate, N, b.m * 0x1p52 * static_cast<double>(1 << b.rem), factor) *
+         pow2d(b.q);
 }
+
+template double root_slow<4>(double base);
+template double root_slow<5>(double base);
 
 }  // namespace xmath
 
-double xpow(double base, double exponent) {
-  const bool quarter = exponent == 0.25;
-  if (!quarter && exponent != 0.2) {
-    // Not used by the model: the C library's double power.
-    return std::pow(base, exponent);
+namespace {
+
+// C's pow for a positive non-integral exponent: true, with the result, for
+// the bases the roots do not take.
+bool special_base(double base, double* result) {
+  if (base != base) {
+    *result = base;
+  } else if (base < 0) {
+    *result = base == -std::numeric_limits<double>::infinity()
+                  ? std::numeric_limits<double>::infinity()
+                  : std::numeric_limits<double>::quiet_NaN();
+  } else if (base == 0) {
+    *result = 0.0;
+  } else if (base == std::numeric_limits<double>::infinity()) {
+    *result = base;
+  } else {
+    return false;
   }
-  // C's pow for a positive non-integral exponent.
-  if (base != base) return base;
-  if (base < 0) {
-    if (base == -std::numeric_limits<double>::infinity())
-      return std::numeric_limits<double>::infinity();
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  if (base == 0) return 0.0;
-  if (base == std::numeric_limits<double>::infinity()) return base;
+  return true;
+}
+
+}  // namespace
+
+double xpow_quarter(double base) {
   double result;
-  if (quarter) {
-    // Two hardware square roots cost less than the pair arithmetic in
-    // double; the software extended type's cost more.
-#if VALKARON_EXT_HARDWARE
-    if (xmath::pow_quarter_fast_ext(base, &result)) return result;
-#else
-    if (xmath::pow_quarter_fast(base, &result)) return result;
-#endif
-    return xmath::pow_quarter_slow(base);
-  }
-  return xmath::pow_fifth_fast(base, &result) ? result : xmath::pow_fifth_slow(base);
+  if (special_base(base, &result)) return result;
+  if (xmath::pow_quarter_fast(base, &result)) return result;
+  return xmath::root_slow<4>(base);
+}
+
+double xpow_fifth(double base) {
+  double result;
+  if (special_base(base, &result)) return result;
+  if (xmath::pow_fifth_fast(base, &result)) return result;
+  return xmath::root_slow<5>(base);
 }
 
 }  // namespace valkaron

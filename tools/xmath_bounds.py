@@ -17,13 +17,20 @@ products by powers of two are exact, and so are the differences that the
 code's comments show to be exact (Sterbenz's lemma). Truncated series are
 bounded by their next terms with a geometric tail.
 
-Usage: python3 tools/xmath_bounds.py > model/xmath_bounds.h
-       python3 tools/xmath_bounds.py --check model/xmath_bounds.h
+The constants of the paths (exp's reduction and table, ln 2 in parts, the
+fifth root's first estimate) are the ones the code compiles, as the
+program tests/model/xmath_constants prints them; nothing is read from the
+source text. Besides the margins the header states the error bounds of the
+pairs, which tests/model/bound_test.cpp checks against the paths
+themselves.
+
+Usage: build/tests/model/xmath_constants > constants.txt
+       python3 tools/xmath_bounds.py --constants constants.txt > model/xmath_bounds.h
+       python3 tools/xmath_bounds.py --constants constants.txt --check model/xmath_bounds.h
 """
 from decimal import Decimal, getcontext, localcontext
 from fractions import Fraction as Fr
-from math import factorial, log2
-import re
+from math import factorial, inf, log2, nextafter
 import sys
 from pathlib import Path
 
@@ -73,11 +80,28 @@ LN2 = dec(Decimal(2).ln())
 LN2_ERR = Fr(1, 10 ** 85)  # |LN2 - ln 2|
 
 
-def header_doubles(name):
-    """The doubles of a constant or a table of model/exp_table.h."""
-    text = (ROOT / 'model' / 'exp_table.h').read_text()
-    m = re.search(r'%s(?:\[\d+\])*\s*=\s*(\{.*?\};|[^;]*;)' % name, text, re.S)
-    return [Fr(float.fromhex(v)) for v in re.findall(r'-?0x[0-9a-fA-F.]+p[-+]?\d+', m.group(1))]
+CONSTANTS = {}
+
+
+def load_constants(path):
+    """The lines of tests/model/xmath_constants: a name and its doubles."""
+    for line in Path(path).read_text().splitlines():
+        fields = line.split()
+        if fields:
+            CONSTANTS[fields[0]] = [Fr(float.fromhex(v)) for v in fields[1:]]
+
+
+def constant(name):
+    """The doubles of a constant or a table, as the code compiles them."""
+    return CONSTANTS[name]
+
+
+def dbl_up(q):
+    """The least double at least q (q positive, in the normal range)."""
+    d = dbl(q)
+    if d < q:
+        d = Fr(nextafter(float(d), inf))
+    return d
 
 
 def margin_form(need, base):
@@ -106,8 +130,8 @@ def exp_bounds():
     """exp_fast for -746 <= x <= 710: the error of y = h.hi + tail against
     exp(x) / 2^e, and the margin."""
     L = LN2 / 256
-    C = dbl(Fr(369.3299304675746))
-    D1, D2, D3 = (header_doubles(n)[0] for n in ('EXP_D1', 'EXP_D2', 'EXP_D3'))
+    C = constant('EXP_INV_STEP')[0]
+    D1, D2, D3 = (constant(n)[0] for n in ('EXP_D1', 'EXP_D2', 'EXP_D3'))
     X = Fr(746)
     KMAX = Fr(2 ** 19)
     # k*D1 and k*D2 are exact: D1 and D2 have at most 34 significant bits.
@@ -168,7 +192,7 @@ def exp_bounds():
     e_rl_terms = RL * rest + eR * (exp_upper(RL) - 1 - RL)
     E_LO = up(e_lo_round + t7 + e_rl_terms)    # |lo - (exp(rh+rl) - 1 - s.hi)|
     # The table: |t0 + t1 - 2^(j/256)|, and |t1|.
-    table = header_doubles('EXP_TABLE_D')
+    table = constant('EXP_TABLE_D')
     assert len(table) == 512
     e_table, T1 = Fr(0), Fr(0)
     for j in range(256):
@@ -328,12 +352,8 @@ def fifth_estimate_bounds(points=1 << 15):
     """fifth_root_close: the cubic times 2^(rem/5) and two Newton steps,
     relative to z^(1/5). The cubic's error is taken at `points` + 1 points of
     [1, 2] and bounded in between by its derivative."""
-    text = (ROOT / 'model' / 'xpow.cpp').read_text()
-    body = text[text.index('double fifth_root_close'):]
-    root2 = [Fr(float(v)) for v in
-             re.search(r'root2\[5\] = \{([^}]*)\}', body).group(1).replace('\n', ' ').split(',')]
-    c = [Fr(float(v)) for v in re.findall(r'-?\d+\.\d+', re.search(
-        r'root2\[rem\] \* \((.*?)\);', body, re.S).group(1))]
+    root2 = constant('FIFTH_ROOT2')
+    c = constant('FIFTH_CUBIC')
     assert len(c) == 4 and len(root2) == 5
     worst = Fr(0)
     with localcontext() as ctx:
@@ -387,9 +407,9 @@ def log4_bounds():
     # e*LN2_LO in double, with lnm added to the latter; the two_sum is exact
     # and the fast path adds its two parts once more.
     E = Fr(1075)
-    assert len(header_doubles('LN2_HI')) == 2 and len(header_doubles('LN2_LO')) == 2
-    ln2_hi = sum(header_doubles('LN2_HI'))
-    ln2_lo = dbl(sum(header_doubles('LN2_LO')))
+    assert len(constant('LN2_HI')) == 2 and len(constant('LN2_LO')) == 2
+    ln2_hi = sum(constant('LN2_HI'))
+    ln2_lo = dbl(sum(constant('LN2_LO')))
     LNB = E * LN2 + LNM
     e_const = E * (abs(LN2 - ln2_hi - ln2_lo) + LN2_ERR)
     e_total = (e_lnm + trunc + e_const + rnd(E * ln2_lo) + rnd(E * ln2_lo + LNM) +
@@ -425,6 +445,8 @@ def render():
         '// the pair\'s high part (2^-64 + 2^%.2f of it is needed).'
         % log2_exp(ex['need'] - U64),
         'inline constexpr double EXP_MARGIN = %s;' % hexf(ex['margin']),
+        '// The bound on the pair\'s error, relative to exp(x)/2^e, that the margin covers.',
+        'inline constexpr double EXP_PAIR_ERROR = %s;' % hexf(dbl_up(ex['B'])),
         '// exp below 2^-1021, in units of 2^-1074: the roundings of the fraction',
         '// and of the ends (2^%.3f at most).' % log2_exp(ex['slack_need']),
         'inline constexpr double EXP_SUBNORMAL_SLACK = %s;' % hexf(ex['slack']),
@@ -433,9 +455,11 @@ def render():
         % log2_exp(qu['E']),
         '// margin 2^-64 + 2^-%d of the root.' % qu['k'],
         'inline constexpr double QUARTER_MARGIN = %s;' % hexf(qu['margin']),
+        'inline constexpr double QUARTER_PAIR_ERROR = %s;' % hexf(dbl_up(qu['E'])),
         '// pow 0.25 in the extended type: two square roots are within 2^%.3f of'
         % log2_exp(qe['d']),
         '// the root, relative; the ends y(1 -+ QUARTER_EXT_REACH) enclose it.',
+        'inline constexpr double QUARTER_EXT_ERROR = %s;' % hexf(dbl_up(qe['d'])),
         'inline constexpr double QUARTER_EXT_REACH = %s;' % hexf(qe['F']),
         '',
         '// pow 0.2: answers only while |w| <= FIFTH_W_LIMIT; the pair is then',
@@ -443,6 +467,7 @@ def render():
         % (log2_exp(fi['E']), fi['k']),
         'inline constexpr double FIFTH_W_LIMIT = %s;' % hexf(fi['W']),
         'inline constexpr double FIFTH_MARGIN = %s;' % hexf(fi['margin']),
+        'inline constexpr double FIFTH_PAIR_ERROR = %s;' % hexf(dbl_up(fi['E'])),
         '// The fifth-root estimate: its cubic is within %.2e of m^(1/5) on [1, 2],'
         % float(cubic),
         '// and two Newton steps bring it within FIFTH_ESTIMATE (2^%.2f), relative.'
@@ -455,12 +480,17 @@ def render():
 
 
 def main():
+    args = sys.argv[1:]
+    if len(args) < 2 or args[0] != '--constants':
+        sys.stderr.write(__doc__)
+        return 2
+    load_constants(args[1])
     text = render()
-    if len(sys.argv) == 3 and sys.argv[1] == '--check':
-        have = Path(sys.argv[2]).read_text()
+    if len(args) == 4 and args[2] == '--check':
+        have = Path(args[3]).read_text()
         if have != text:
             sys.stderr.write('%s differs from what tools/xmath_bounds.py computes:\n%s'
-                             % (sys.argv[2], text))
+                             % (args[3], text))
             return 1
         print('the margins match their derivation')
         return 0

@@ -83,6 +83,11 @@ inline void ext_to_bits(ext x, std::uint16_t* sign_exponent, std::uint64_t* sign
 
 #endif
 
+// Whether ext_sqrt is the processor's instruction, about as cheap as a
+// double square root; the software type's costs many times more. Code that
+// can use either picks its cheaper way by this.
+inline constexpr bool ext_sqrt_is_hardware = VALKARON_EXT_HARDWARE != 0;
+
 // 2^e for -16382 <= e <= 16383.
 inline ext ext_pow2(int e) {
   return ext_from_bits(static_cast<std::uint16_t>(e + 16383), 0x8000000000000000u);

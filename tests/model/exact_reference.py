@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Exact reference for the table in exact_test.cpp.
 
-Evaluates LEXF, LEXFPRIME, LEXFDOUBLEPRIME and POLY1 with exact rational
-arithmetic, rounding every intermediate to a 64-bit significand and every
-named value to a 53-bit significand (round to nearest, ties to even), and exp
-through Python's decimal module at 80 digits. This is a second, independent
-way of doing the system's arithmetic; it does not use long double at all.
+Evaluates LEXF, LEXFPRIME, LEXFDOUBLEPRIME, POLY1, POLY4 and POLY5 with
+exact rational arithmetic, rounding every intermediate to a 64-bit
+significand and every named value to a 53-bit significand (round to
+nearest, ties to even), and exp and the real powers through Python's
+decimal module at 80 digits. This is a second, independent way of doing
+the system's arithmetic; it does not use long double at all.
 
-Prints the rows of the table as C++ hexadecimal floating literals. Only
-arguments whose values stay in the normal range of doubles are valid here.
+Prints the rows of the tables as C++ hexadecimal floating literals: the
+function table, then (with --poly) the table of POLY4 and POLY5 from their
+starts. Only arguments whose values stay in the normal range of doubles are
+valid here.
 """
 from decimal import Decimal, getcontext
 from fractions import Fraction as Fr
@@ -102,7 +105,71 @@ def poly1(x):
     return D(X(t / e))
 
 
+SEXTIC = [Fr(v) for v in (-4190.026545, -3846.144357, 502.4509845, 914.7130216, -13.9104024,
+                          -54.42192921, 1)]
+
+
+def rearranged(x, left_out):
+    """The sextic without its term of power left_out, over that term's
+    coefficient taken positive, the terms added from x^6 down."""
+    p = powers(x)
+    t = p[6]
+    for n in range(5, 0, -1):
+        if n != left_out:
+            t = X(t + X(p[n] * SEXTIC[n]))
+    t = X(t + SEXTIC[0])
+    return D(X(t / -SEXTIC[left_out]))
+
+
+NAN = None
+
+
+def real_power(b, y):
+    """b^y rounded to 64 bits, then to double; None for NaN."""
+    if b < 0:
+        return NAN
+    if b == 0:
+        return Fr(0)
+    v = Decimal(b.numerator) / Decimal(b.denominator)
+    return D(X(Fr((v.ln() * (Decimal(y.numerator) / Decimal(y.denominator))).exp())))
+
+
+def fixed_point(x, g):
+    """Iterates x = g(x) until two successive values are at most 1e-8 apart
+    (the difference rounded to 64 bits) or one is NaN; returns the value
+    and the number of passes."""
+    passes = 0
+    tolerance = Fr(1e-8)
+    while True:
+        f = g(x)
+        passes += 1
+        if f is NAN or not abs(X(x - f)) > tolerance:
+            return f, passes
+        x = f
+
+
+def poly4(x):
+    return fixed_point(x, lambda v: real_power(rearranged(v, 4), Fr(0.25)))
+
+
+def poly5(x):
+    return fixed_point(x, lambda v: real_power(rearranged(v, 5), Fr(0.2)))
+
+
+def poly_main():
+    for name, procedure, starts in (
+            ('POLY4', poly4, [3.2, 3.3, 3.35, 3.141792060, 3.1416, 3.14159, 3.15, 3.0, 3.4]),
+            ('POLY5', poly5, [3.2, 3.25, 3.5, 4.0, 3.1417, 3.14, 3.0])):
+        for start in starts:
+            value, passes = procedure(Fr(start))
+            text = 'nan' if value is NAN else float(value).hex()
+            print('    {"%s", %s, %s, %s, %d},' % (name, name, float(start).hex(), text, passes))
+
+
 def main():
+    if len(_sys.argv) > 1 and _sys.argv[1] == '--poly':
+        poly_main()
+        return
     rng = random.Random(20240607)
     xs = [-3.5, -2.0, -1.0, 0.5, 1.0, 2.0, 3.5, 4.0, -2.9999999839531983, -1.6136465947373808,
           1.2686362411795198, 3.1413005954074187]

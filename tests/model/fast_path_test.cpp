@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/root_check.h"
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
 #include "tests/model/sample.h"
@@ -61,8 +62,8 @@ struct Range {
 
 // The fast paths in double leave about 2 * 2^-64 / 2^-52 = 1/2048 of the
 // arguments (up to twice that where the result lies just below a power of
-// two) to the slow path, the one with extended square roots about 1/512;
-// with a margin much too large that share would grow.
+// two) to the slow path; with a margin much too large that share would
+// grow.
 constexpr double undecided_limit = 0.005;
 
 TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
@@ -77,17 +78,15 @@ TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
       // POLY4 near its fixed point and from starts up to 3.37; POLY5 near its
       // fixed point and from starts up to 54.
       {"quarter", xmath::pow_quarter_fast, xmath::pow_quarter_slow, 80.0, 130.0, false, 1000000},
-      {"quarter_ext", xmath::pow_quarter_fast_ext, xmath::pow_quarter_slow, 80.0, 130.0, false,
-       500000},
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, 290.0, 320.0, false, 1000000},
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, 0.0, 9.0, true, 500000},
       // Every binade of double, subnormals included.
       {"quarter", xmath::pow_quarter_fast, xmath::pow_quarter_slow, -323.0, 308.2, true, 200000},
-      {"quarter_ext", xmath::pow_quarter_fast_ext, xmath::pow_quarter_slow, -323.0, 308.2, true,
-       100000},
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, -323.0, 308.2, true, 200000},
   };
   Sample s{7};
+  const long open_exp = xmath::open_exp_roundings();
+  const long open_roots = xmath::open_root_checks();
   for (const Range& r : ranges) {
     Tally tally;
     const int n = r.count / (10 / scale);
@@ -100,6 +99,9 @@ TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
                 r.log_scale ? " (powers of 10)" : "", undecided, tally.total);
     EXPECT_LT(static_cast<double>(undecided), undecided_limit * n);
   }
+  // The slow paths decided every rounding by their error bounds.
+  EXPECT_EQ(xmath::open_exp_roundings(), open_exp);
+  EXPECT_EQ(xmath::open_root_checks(), open_roots);
 }
 
 // exp(x) = 1 + x + x^2/2 for tiny x, so the arguments around 2^-53 (and
@@ -121,7 +123,7 @@ TEST(FastPathsDense, AgreeNearTheMidpointsBetweenDoubles) {
   EXPECT_GT(exp_tally.decided, 0);
   EXPECT_LT(exp_tally.decided, exp_tally.total);
 
-  Tally quarter_tally, quarter_ext_tally, fifth_tally;
+  Tally quarter_tally, fifth_tally;
   Sample s{11};
   const int n = 200000 / (10 / scale);
   for (int i = 0; i < n; ++i) {
@@ -133,12 +135,9 @@ TEST(FastPathsDense, AgreeNearTheMidpointsBetweenDoubles) {
     const double b5 = static_cast<double>(mid4 * mid);
     if (!Agrees("quarter", xmath::pow_quarter_fast, xmath::pow_quarter_slow, b4, &quarter_tally))
       return;
-    if (!Agrees("quarter_ext", xmath::pow_quarter_fast_ext, xmath::pow_quarter_slow, b4,
-                &quarter_ext_tally))
-      return;
     if (!Agrees("fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, b5, &fifth_tally)) return;
   }
-  for (const Tally& t : {quarter_tally, quarter_ext_tally, fifth_tally}) {
+  for (const Tally& t : {quarter_tally, fifth_tally}) {
     EXPECT_LT(t.decided, t.total);
     EXPECT_GT(t.decided, t.total / 2);
   }

@@ -9,6 +9,7 @@
 
 #include "model/model.h"
 #include "tests/model/decimal.h"
+#include "tests/model/sample.h"
 
 namespace valkaron {
 namespace {
@@ -88,6 +89,61 @@ INSTANTIATE_TEST_SUITE_P(
         {"POLY5", POLY5, -60.0, "nan"},
         {"POLY5", POLY5, nan, "nan"},
     }));
+
+// Bit-exact end values of POLY4 and POLY5 and their numbers of passes,
+// from exact_reference.py --poly (exact rationals rounded as the model
+// rounds, the powers at 80 digits): the slow iterations from the starts of
+// the stages and beyond, the one-pass band, and ends in NaN after a few
+// passes or thousands. Thousands of passes repeat every rounding of the
+// rearrangement and of the power, so a change in either shows here.
+struct ExactPolyCase {
+  const char* name;
+  double (*procedure)(double);
+  double start, result;  // result NaN: the iteration ends with NaN
+  int passes;
+};
+
+constexpr ExactPolyCase exact_poly[] = {
+    {"POLY4", POLY4, 0x1.999999999999ap+1, 0x1.9220382c79bdap+1, 4532},
+    {"POLY4", POLY4, 0x1.a666666666666p+1, 0x1.9220383f66c50p+1, 4532},
+    {"POLY4", POLY4, 0x1.acccccccccccdp+1, 0x1.92203835e9dedp+1, 4529},
+    {"POLY4", POLY4, 0x1.92263e0244280p+1, 0x1.922038363826ep+1, 3546},
+    {"POLY4", POLY4, 0x1.921ff2e48e8a7p+1, 0x1.921ff2d78e8a5p+1, 1},
+    {"POLY4", POLY4, 0x1.921f9f01b866ep+1, 0x1.921f9efd56cf3p+1, 1},
+    {"POLY4", POLY4, 0x1.9333333333333p+1, 0x1.92203834090abp+1, 4509},
+    {"POLY4", POLY4, 0x1.8000000000000p+1, nan, 3},
+    {"POLY4", POLY4, 0x1.b333333333333p+1, nan, 13},
+    {"POLY5", POLY5, 0x1.999999999999ap+1, 0x1.9224a2621dba0p+1, 19129},
+    {"POLY5", POLY5, 0x1.a000000000000p+1, 0x1.9224a25551f0ap+1, 19160},
+    {"POLY5", POLY5, 0x1.c000000000000p+1, 0x1.9224a253b1a3ep+1, 19186},
+    {"POLY5", POLY5, 0x1.0000000000000p+2, 0x1.9224a25e34adbp+1, 19193},
+    {"POLY5", POLY5, 0x1.922339c0ebee0p+1, 0x1.922339b42099cp+1, 1},
+    {"POLY5", POLY5, 0x1.91eb851eb851fp+1, nan, 2397},
+    {"POLY5", POLY5, 0x1.8000000000000p+1, nan, 21},
+};
+
+void CountPasses(void* context, const StopReport& report) {
+  *static_cast<int*>(context) = report.evaluations[0];
+}
+
+TEST(PolyExact, MatchTheRationalReference) {
+  for (const ExactPolyCase& c : exact_poly) {
+    int passes = 0;
+    const IterateWatcher watcher{&passes, [](void*, double) {},
+                                 [](void*, double, double) {}, CountPasses};
+    watch_iterates(&watcher);
+    const double r = c.procedure(c.start);
+    watch_iterates(nullptr);
+    const std::string what = std::string(c.name) + "(" + std::to_string(c.start) + ")";
+    if (std::isnan(c.result)) {
+      EXPECT_TRUE(std::isnan(r)) << what << " = " << std::hexfloat << r;
+    } else {
+      EXPECT_EQ(testing::bits(r), testing::bits(c.result))
+          << what << " = " << std::hexfloat << r << ", not " << c.result;
+    }
+    EXPECT_EQ(passes, c.passes) << what;
+  }
+}
 
 // Starts in the band just below the slow end value move by at most 1e-8 in
 // the first pass, and that first value is the result.

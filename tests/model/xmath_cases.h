@@ -1,4 +1,4 @@
-// (argument, expected) for xexp, xpow(b, 0.25) and xpow(b, 0.2), from
+// (argument, expected) for xexp, xpow_quarter and xpow_fifth (b^0.25, b^0.2), from
 // xmath_reference.py table; the exact value rounded to 64 bits, then to
 // double. Generated; do not edit.
 {XCase::exp, 0x0.0p+0, 0x1.0000000000000p+0},

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Exact reference for xexp and xpow (xmath_test.cpp).
+"""Exact reference for xexp, xpow_quarter and xpow_fifth (xmath_test.cpp).
 
 The value of exp(x) or b^e (e = 0.25 or the double nearest 0.2, taken
 exactly) is computed with Python's decimal module at 70 and again at 90
@@ -152,7 +152,7 @@ def table():
                        ('pow20', pow_arguments(rng, POW20_GLIBC + POW20_HARD))):
         for a in args:
             rows.append((kind, a, reference(kind, a)))
-    print('// (argument, expected) for xexp, xpow(b, 0.25) and xpow(b, 0.2), from')
+    print('// (argument, expected) for xexp, xpow_quarter and xpow_fifth (b^0.25, b^0.2), from')
     print('// xmath_reference.py table; the exact value rounded to 64 bits, then to')
     print('// double. Generated; do not edit.')
     for kind, a, r in rows:

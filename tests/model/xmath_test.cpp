@@ -58,14 +58,14 @@ TEST_P(XmathTable, EveryPathGivesTheReferenceBits) {
       }
       break;
     case XCase::pow25:
-      result = xpow(c.arg, 0.25);
+      result = xpow_quarter(c.arg);
       if (c.arg > 0) {
         decided = xmath::pow_quarter_fast(c.arg, &fast);
         slow = xmath::pow_quarter_slow(c.arg);
       }
       break;
     case XCase::pow20:
-      result = xpow(c.arg, 0.2);
+      result = xpow_fifth(c.arg);
       if (c.arg > 0) {
         decided = xmath::pow_fifth_fast(c.arg, &fast);
         slow = xmath::pow_fifth_slow(c.arg);
@@ -128,16 +128,15 @@ const Special specials[] = {
     {"fifth_inf", INF, 0.2, INF},
     {"fifth_minus_inf", -INF, 0.2, INF},
     {"fifth_one", 1.0, 0.2, 1.0},
-    {"other_exponent_square", 3.0, 2.0, 9.0},
-    {"other_exponent_negative_integral", -2.0, 3.0, -8.0},
-    {"other_exponent_negative_base", -2.0, 0.5, nan},
 };
 
 class XmathSpecial : public ::testing::TestWithParam<Special> {};
 
 TEST_P(XmathSpecial, FollowsCsPow) {
   const Special& s = GetParam();
-  const double r = std::isnan(s.exponent) ? xexp(s.base) : xpow(s.base, s.exponent);
+  const double r = std::isnan(s.exponent) ? xexp(s.base)
+                   : s.exponent == 0.25   ? xpow_quarter(s.base)
+                                          : xpow_fifth(s.base);
   if (std::isnan(s.expected)) {
     EXPECT_TRUE(std::isnan(r)) << r;
   } else {
@@ -243,11 +242,11 @@ TEST(XmathLibrary, DiffersOnlyAtRoundingBoundaries) {
       Sample{3}, -600.0, 0.0, false);
   const double rate_quarter = LibraryDifferences(
       "pow(b, 0.25)", [](double b) { return std::pow(static_cast<ext>(b), static_cast<ext>(0.25)); },
-      [](double b) { return xpow(b, 0.25); }, Sample{4}, -30.0, 30.0, true);
+      xpow_quarter, Sample{4}, -30.0, 30.0, true);
   const double rate_fifth = LibraryDifferences(
       "pow(b, 0.2)",
       [](double b) { return std::pow(static_cast<ext>(b), static_cast<ext>(0.2)); },
-      [](double b) { return xpow(b, 0.2); }, Sample{5}, -30.0, 30.0, true);
+      xpow_fifth, Sample{5}, -30.0, 30.0, true);
   // An error of one extended ulp flips the double rounding about once in
   // 2^11 results.
   for (double rate : {rate_exp, rate_model, rate_quarter, rate_fifth}) EXPECT_LT(rate, library_rate);

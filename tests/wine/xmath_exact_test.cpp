@@ -186,7 +186,8 @@ TEST(ExactMath, AgreesWithTheModelsExpAndPow) {
     ASSERT_EQ(bits(valkaron::xexp(near)), bits(exp_rounded(near))) << std::hexfloat << near;
     const double b = std::ldexp(uniform(1.0, 2.0), i % 2100 - 1074);
     const double y = i % 2 == 0 ? 0.25 : 0.2;
-    ASSERT_EQ(bits(valkaron::xpow(b, y)), bits(pow_rounded(b, y))) << std::hexfloat << b << " ^ " << y;
+    const double r = i % 2 == 0 ? valkaron::xpow_quarter(b) : valkaron::xpow_fifth(b);
+    ASSERT_EQ(bits(r), bits(pow_rounded(b, y))) << std::hexfloat << b << " ^ " << y;
   }
 }
 #endif
