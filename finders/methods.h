@@ -108,15 +108,11 @@ inline constexpr MethodInfo ROWS[] = {
 
 inline constexpr std::size_t METHOD_COUNT = std::size(method_rows::ROWS);
 
-// Every row in the place of its Method, with one entry point that fits its
-// starting values, and names no other row has.
+// Every row in the place of its Method, with names no other row has.
 consteval bool rows_are_well_formed() {
   for (std::size_t i = 0; i < METHOD_COUNT; ++i) {
     const MethodInfo& row = method_rows::ROWS[i];
     if (static_cast<std::size_t>(row.method) != i) return false;
-    const bool guess = row.starts == StartValues::Guess;
-    if ((row.from_guess != nullptr) != guess || (row.from_interval != nullptr) == guess) return false;
-    if (row.fixed_point_step != nullptr && row.limit != NO_LIMIT) return false;
     for (std::size_t j = 0; j < i; ++j) {
       const MethodInfo& other = method_rows::ROWS[j];
       if (std::string_view(row.trace_name) == other.trace_name ||
@@ -128,6 +124,19 @@ consteval bool rows_are_well_formed() {
   return true;
 }
 static_assert(rows_are_well_formed(), "a row of the method table is out of place or malformed");
+
+// Every row has the one entry point that fits its starting values, and a
+// fixed-point step only where it has no limit. (Checked by the finders'
+// tests: gcc does not treat a function's address compared with null as a
+// constant when the undefined-behaviour sanitizer is on.)
+constexpr bool entry_points_fit_their_starts() {
+  for (const MethodInfo& row : method_rows::ROWS) {
+    const bool guess = row.starts == StartValues::Guess;
+    if ((row.from_guess != nullptr) != guess || (row.from_interval != nullptr) == guess) return false;
+    if (row.fixed_point_step != nullptr && row.limit != NO_LIMIT) return false;
+  }
+  return true;
+}
 
 // The row of `method`.
 constexpr const MethodInfo& method_info(Method method) {

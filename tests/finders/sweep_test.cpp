@@ -25,6 +25,8 @@ using testing::Watched;
 
 // The finders are the methods with an iteration limit; each has its
 // transcription, so that a new one cannot go untested here.
+TEST(Sweep, EveryRowHasTheEntryPointOfItsStarts) { EXPECT_TRUE(entry_points_fit_their_starts()); }
+
 TEST(Sweep, EveryFinderHasItsTranscription) {
   for (const MethodInfo& method : METHODS) {
     const bool finder = method.limit != NO_LIMIT;
