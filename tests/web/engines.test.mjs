@@ -148,24 +148,24 @@ async function wholeSession(t, engine, url, { fromDisk }) {
   await page.close();
 }
 
-for (const spec of ENGINES) {
-  const missing = !spec.installed();
+for (const engineKind of ENGINES) {
+  const missing = !engineKind.installed();
   // CI installs every engine (.ci/web); elsewhere a missing one is skipped
   // with the package to install.
-  const skip = missing && process.env.CI !== 'true' && `${spec.name} is not installed (apt-get install ${spec.install})`;
-  describe(spec.name, { skip }, () => {
+  const skip = missing && process.env.CI !== 'true' && `${engineKind.name} is not installed (apt-get install ${engineKind.install})`;
+  describe(engineKind.name, { skip }, () => {
     let engine;
     const seconds = {};
     let began;
     before(async () => {
       began = Date.now();
-      engine = { ...(await spec.launch()), intercepts: spec.intercepts };
+      engine = { ...(await engineKind.launch()), intercepts: engineKind.intercepts };
       seconds.launch = (Date.now() - began) / 1000;
     });
     after(async () => {
       await engine?.close();
       const parts = Object.entries(seconds).map(([part, s]) => `${part} ${s.toFixed(1)} s`);
-      console.log(`${engine?.version ?? spec.name}: ${parts.join(', ')}, in all ${((Date.now() - began) / 1000).toFixed(1)} s`);
+      console.log(`${engine?.version ?? engineKind.name}: ${parts.join(', ')}, in all ${((Date.now() - began) / 1000).toFixed(1)} s`);
     });
 
     for (const fromDisk of [false, true]) {
