@@ -14,10 +14,14 @@
 // leaves about one argument in 2000 to the slow path, which redoes the
 // whole computation in pair arithmetic of the extended type and rounds the
 // pair once. Results below the smallest normal double are rounded the same
-// way onto the grid of subnormals.
+// way onto the grid of subnormals. Where even the slow path's bound leaves
+// the rounding open, exp_exact encloses exp(x) in ball arithmetic, at a
+// precision that doubles until the enclosure decides.
 #include <cstdint>
 #include <limits>
 
+#include "model/ball_math.h"
+#include "model/ball_rounding.h"
 #include "model/exp_table.h"
 #include "model/fast_path_constants.h"
 #include "model/pair_arith.h"
@@ -41,7 +45,9 @@ struct Reduced {
 
 // A conservative bound on the slow path's error, relative (see exp_slow).
 constexpr double EXP_SLOW_ERROR = 0x1p-116;
-long open_slow_roundings = 0;
+// The precision exp_exact starts from when that bound did not decide.
+constexpr int EXACT_START_BITS = 256;
+long fallbacks = 0;
 
 Reduced reduce(double x) {
   const double kd = (x * EXP_INV_STEP + 0x1.8p52) - 0x1.8p52;
@@ -141,16 +147,35 @@ double exp_slow(double x) {
   // by hand, not by tools/xmath_bounds.py). The published hardest cases of
   // exp over the doubles (Lefevre and Muller) concern rounding to 53 bits,
   // not the 64-bit rounding before it, so no table shows that this always
-  // decides: when the ends of y -+ EXP_SLOW_ERROR round apart, the result
-  // is the rounding of y and the case is counted.
+  // decides: when the ends of y -+ EXP_SLOW_ERROR round apart, exp_exact
+  // decides.
   const ext reach = y.hi * static_cast<ext>(EXP_SLOW_ERROR);
   const double low = static_cast<double>((y.hi + (y.lo - reach)) * scale);
   const double high = static_cast<double>((y.hi + (y.lo + reach)) * scale);
-  if (low != high) ++open_slow_roundings;
-  return result;
+  if (low == high) return result;
+  ++fallbacks;
+  return exp_exact(x, EXACT_START_BITS, nullptr);
 }
 
-long open_exp_roundings() { return open_slow_roundings; }
+// exp(x) for a double x other than 0 is transcendental (Lindemann), so it
+// is no dyadic rational, and in particular no bound between the values
+// that round to one double and those that round to the next: those bounds
+// are midpoints between 64-bit values, and the grid of doubles is coarser.
+// A narrow enough ball around it therefore lies between two bounds, and
+// all its values round alike. For x = 0 the ball is exactly 1.
+double exp_exact(double x, int start_bits, int* bits_used) {
+  for (int f = start_bits;; f *= 2) {
+    int k;
+    const Ball v = exp_ball_of(x, f, &k);
+    double d;
+    if (rounds_alike(v, k - f, &d)) {
+      if (bits_used != nullptr) *bits_used = f;
+      return d;
+    }
+  }
+}
+
+long exp_fallbacks() { return fallbacks; }
 
 }  // namespace xmath
 

@@ -1,7 +1,8 @@
 // The two paths behind xexp, xpow_quarter and xpow_fifth, open to the
 // tests: a fast path in double arithmetic that answers only when its error
 // bound decides the rounding, and a slow path in pair arithmetic of the
-// extended type for the cases it leaves open.
+// extended type for the cases it leaves open, which ends in an exact
+// decision.
 #pragma once
 
 namespace valkaron::xmath {
@@ -17,9 +18,14 @@ struct ExpPair {
 };
 ExpPair exp_pair(double x);
 double exp_slow(double x);
-// How many results of exp_slow its error bound left undecided (none seen
-// so far); for the tests.
-long open_exp_roundings();
+// The double rounding of exp(x) decided in ball arithmetic
+// (model/ball_math.h) with start_bits fraction bits, and twice as many
+// again while the ball's ends round apart; *bits_used, unless null, is the
+// precision that decided. exp_slow's fallback.
+double exp_exact(double x, int start_bits, int* bits_used);
+// How many results exp_slow has left to exp_exact since the start (none
+// seen so far); for the tests.
+long exp_fallbacks();
 
 // Finite positive bases. The slow path of the roots ends with an exact
 // check of the rounding (root_check.h).

@@ -13,7 +13,9 @@
 // slow path, one for both degrees, corrects the estimate in pair arithmetic
 // of the extended type and then settles the rounding exactly: the bounds
 // of the candidate's rounding interval, raised to the N-th power in
-// integer arithmetic, are compared with the scaled base (root_check.cpp).
+// integer arithmetic, are compared with the scaled base times, for 0.2, an
+// enclosure of base^(2^-54), narrowed in ball arithmetic where it leaves a
+// comparison open (root_check.cpp).
 #include <cmath>
 #include <limits>
 
@@ -212,7 +214,7 @@ double root_slow(double base) {
     const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
     w0 = two_sum(c.hi, t.hi);
     small = small + (t.lo + (t.hi * t.hi / 2 + c.hi * t.hi));
-    factor = power_factor(epair{lb.hi * delta_scale, lb.lo * delta_scale});
+    factor = power_factor(epair{lb.hi * delta_scale, lb.lo * delta_scale}, base);
   }
   const epair w = fast_two_sum(w0.hi, w0.lo + small);
   const epair yw = two_prod(y, w.hi);

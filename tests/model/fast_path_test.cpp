@@ -85,8 +85,8 @@ TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
       {"fifth", xmath::pow_fifth_fast, xmath::pow_fifth_slow, -323.0, 308.2, true, 200000},
   };
   Sample s{7};
-  const long open_exp = xmath::open_exp_roundings();
-  const long open_roots = xmath::open_root_checks();
+  const long exp_fallbacks = xmath::exp_fallbacks();
+  const long root_fallbacks = xmath::root_fallbacks();
   for (const Range& r : ranges) {
     Tally tally;
     const int n = r.count / (10 / scale);
@@ -99,9 +99,10 @@ TEST(FastPathsDense, AgreeWithTheSlowPathsOverTheModelsArguments) {
                 r.log_scale ? " (powers of 10)" : "", undecided, tally.total);
     EXPECT_LT(static_cast<double>(undecided), undecided_limit * n);
   }
-  // The slow paths decided every rounding by their error bounds.
-  EXPECT_EQ(xmath::open_exp_roundings(), open_exp);
-  EXPECT_EQ(xmath::open_root_checks(), open_roots);
+  // The slow paths decided every rounding by their error bounds, without
+  // their exact fallbacks, which cost far more.
+  EXPECT_EQ(xmath::exp_fallbacks(), exp_fallbacks);
+  EXPECT_EQ(xmath::root_fallbacks(), root_fallbacks);
 }
 
 // exp(x) = 1 + x + x^2/2 for tiny x, so the arguments around 2^-53 (and

@@ -43,32 +43,29 @@ TEST(RootCheck, MovesACandidateToTheExactRoot) {
 // The fifth root's factor exp(eps) decides the side of the upper bound of
 // 1.5's rounding interval, 1.5 + 2^-53 + 2^-64 (1.5 is even): a root
 // 2^-60 above the midpoint rounds up, one 2^-70 above it rounds to 1.5.
-// Enclosed too roughly for that, the comparison stays open and the
-// candidate stays.
-TEST(RootCheck, DecidesOnlyWhatTheFactorsEnclosureAllows) {
+// The factor is made up for the test (no base has it; the base given is
+// only a placeholder), so its enclosure alone must decide, without the
+// exact fallback (tests/model/exact_fallback_test.cpp drives that).
+TEST(RootCheck, TheFactorsEnclosureDecidesNearTheBounds) {
   const double root = 1.5;
   const double zint = root * root * root * root * root * 0x1p52;
   // root * exp(eps/5) = root + 2^-53 + above, to within 2^-100.
   const auto factor = [](double above) {
-    return xmath::power_factor({static_cast<ext>((0x1p-53 + above) * (5 / 1.5)), 0});
+    return xmath::power_factor({static_cast<ext>((0x1p-53 + above) * (5 / 1.5)), 0}, 1.0);
   };
-  const long open = xmath::open_root_checks();
+  const long fallbacks = xmath::root_fallbacks();
   EXPECT_EQ(bits(xmath::check_root(root, 5, zint, factor(0x1p-60))), bits(Step(root, 1)));
   EXPECT_EQ(bits(xmath::check_root(root, 5, zint, factor(0x1p-70))), bits(root));
   EXPECT_EQ(bits(xmath::check_root(Step(root, 1), 5, zint, factor(0x1p-70))), bits(root));
-  EXPECT_EQ(xmath::open_root_checks(), open);
-  xmath::RootFactor rough = factor(0x1p-70);
-  rough.lo = rough.lo - xmath::shl(xmath::wide(1), rough.k - 62);
-  rough.hi = rough.hi + xmath::shl(xmath::wide(1), rough.k - 62);
-  EXPECT_EQ(bits(xmath::check_root(Step(root, 1), 5, zint, rough)), bits(Step(root, 1)));
-  EXPECT_EQ(xmath::open_root_checks(), open + 1);
+  EXPECT_EQ(xmath::root_fallbacks(), fallbacks);
 }
 
-// Over many bases the roots' slow path leaves no comparison open, and it
-// agrees with the fast path wherever that answers.
+// Over many bases the roots' slow path decides every comparison by the
+// factor's enclosure, and it agrees with the fast path wherever that
+// answers.
 TEST(RootCheck, LeavesNothingOpenOverTheBases) {
   testing::Sample s{23};
-  const long open = xmath::open_root_checks();
+  const long fallbacks = xmath::root_fallbacks();
   const int count = 20000 / (10 / testing::scale);
   for (int i = 0; i < count; ++i) {
     const double b = s.log_uniform(-300.0, 300.0);
@@ -82,7 +79,7 @@ TEST(RootCheck, LeavesNothingOpenOverTheBases) {
       ASSERT_EQ(bits(fast), bits(fifth)) << b;
     }
   }
-  EXPECT_EQ(xmath::open_root_checks(), open);
+  EXPECT_EQ(xmath::root_fallbacks(), fallbacks);
 }
 
 }  // namespace
