@@ -8,7 +8,10 @@
 
 #include "finders/finders.h"
 #include "model/model.h"
+#include "model/nat.h"
+#include "model/root_check.h"
 #include "model/xmath.h"
+#include "model/xmath_paths.h"
 
 namespace {
 
@@ -142,6 +145,24 @@ BENCHMARK(BM_expl);
 BENCHMARK(BM_powl_quarter);
 BENCHMARK(BM_powl_fifth);
 #endif
+
+// The exact fallbacks, at the precision they start from when the slow
+// paths' bounds leave a rounding open (which no argument tried so far has
+// needed): exp to the decided rounding, and one side of a bound for the
+// fifth root (a logarithm and an exponential in ball arithmetic).
+void BM_exp_exact(benchmark::State& state) {
+  OverArguments(state, -40.0, 0.0, [](double x) { return xmath::exp_exact(x, 256, nullptr); });
+}
+void BM_fifth_root_side(benchmark::State& state) {
+  OverArguments(state, 290.0, 320.0, [](double b) {
+    // b = zint 2^-52 2^5 with 290 <= b < 320; the bound 1.5 lies below the
+    // root, b^0.2 / 2 >= 1.55.
+    const auto zint = static_cast<std::uint64_t>(b * 0x1p47);
+    return static_cast<double>(xmath::root_side(xmath::nat(3), -1, 5, zint, b, 256, nullptr));
+  });
+}
+BENCHMARK(BM_exp_exact)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fifth_root_side)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

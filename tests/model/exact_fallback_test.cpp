@@ -5,7 +5,7 @@
 // lies on when the bound is within 2^-300 of it (so that the precision
 // must grow far past where it starts), and the whole fallbacks against
 // the reference over many arguments (exact_fallback_cases.h, from
-// exact_fallback_reference.py).
+// exact_fallback_reference.py) and against the slow paths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "model/root_check.h"
 #include "model/xmath.h"
 #include "model/xmath_paths.h"
+#include "tests/model/sample.h"
 #include "tests/support/bits.h"
 
 namespace valkaron {
@@ -254,30 +255,55 @@ TEST(ExpExact, GivesTheReferenceFromALowStart) {
   EXPECT_GT(raised, 0);
 }
 
-// check_root with an enclosure of the factor 2^-40 wide, far too wide to
-// decide anything, so that root_side decides every comparison: from
-// candidates a few doubles off on either side it must still reach the
-// reference.
+// The fallback and the slow path in pair arithmetic share nothing but the
+// final conversion to double: over the whole range they must agree.
+TEST(ExpExact, AgreesWithTheSlowPathOverTheRange) {
+  testing::Sample s{29};
+  for (int i = 0; i < 2000; ++i) {
+    const double x = i % 2 == 0 ? s.uniform(-746.0, 710.0) : s.magnitude(-20.0, 2.0);
+    ASSERT_EQ(bits(xmath::exp_exact(x, 64, nullptr)), bits(xmath::exp_slow(x)))
+        << std::hexfloat << x;
+  }
+}
+
+// check_root for base with an enclosure of the factor 2^-40 wide, far too
+// wide to decide anything, so that root_side decides every comparison.
+double RoughRoot(double base, int from, long* fallbacks) {
+  // base = z 2^(5q), z = zint 2^-52 in [1, 32).
+  int e;
+  const double m = xmath::frexp1(base, &e);
+  const int rem = ((e % 5) + 5) % 5, q = (e - rem) / 5;
+  const double zint = m * 0x1p52 * (1 << rem);
+  xmath::RootFactor rough = xmath::power_factor(
+      {static_cast<ext>(std::log(base) * 0x1p-54), static_cast<ext>(0)}, base);
+  rough.lo = rough.lo - xmath::shl(xmath::wide(1), rough.k - 40);
+  rough.hi = rough.hi + xmath::shl(xmath::wide(1), rough.k - 40);
+  const double root = xmath::pow_fifth_slow(base) * xmath::pow2d(-q);
+  const long before = xmath::root_fallbacks();
+  const double got = xmath::check_root(Step(root, from), 5, zint, rough) * xmath::pow2d(q);
+  *fallbacks = xmath::root_fallbacks() - before;
+  return got;
+}
+
+// From candidates a few doubles off on either side, the rough enclosure
+// must still lead to the reference, each comparison decided by root_side.
 TEST(RootSide, DecidesEveryComparisonOfARoughEnclosure) {
   for (const Rounded& c : fifths) {
     SCOPED_TRACE(::testing::Message() << std::hexfloat << c.arg);
     EXPECT_EQ(bits(xmath::pow_fifth_slow(c.arg)), bits(c.expected));
     EXPECT_EQ(bits(xpow_fifth(c.arg)), bits(c.expected));
-    // base = z 2^(5q), z = zint 2^-52 in [1, 32).
-    int e;
-    const double m = xmath::frexp1(c.arg, &e);
-    const int rem = ((e % 5) + 5) % 5, q = (e - rem) / 5;
-    const double zint = m * 0x1p52 * (1 << rem);
-    xmath::RootFactor rough = xmath::power_factor(
-        {static_cast<ext>(std::log(c.arg) * 0x1p-54), static_cast<ext>(0)}, c.arg);
-    rough.lo = rough.lo - xmath::shl(xmath::wide(1), rough.k - 40);
-    rough.hi = rough.hi + xmath::shl(xmath::wide(1), rough.k - 40);
-    const double root = c.expected * xmath::pow2d(-q);
-    for (const int k : {-2, 0, 3}) {
-      const long before = xmath::root_fallbacks();
-      EXPECT_EQ(bits(xmath::check_root(Step(root, k), 5, zint, rough)), bits(root)) << k;
-      EXPECT_GE(xmath::root_fallbacks(), before + 2) << k;
+    for (const int from : {-2, 0, 3}) {
+      long fallbacks;
+      EXPECT_EQ(bits(RoughRoot(c.arg, from, &fallbacks)), bits(c.expected)) << from;
+      EXPECT_GE(fallbacks, 2) << from;
     }
+  }
+  testing::Sample s{31};
+  for (int i = 0; i < 500; ++i) {
+    const double b = s.log_uniform(-300.0, 300.0);
+    long fallbacks;
+    ASSERT_EQ(bits(RoughRoot(b, i % 5 - 2, &fallbacks)), bits(xmath::pow_fifth_slow(b)))
+        << std::hexfloat << b;
   }
 }
 
