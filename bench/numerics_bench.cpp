@@ -146,6 +146,19 @@ BENCHMARK(BM_powl_quarter);
 BENCHMARK(BM_powl_fifth);
 #endif
 
+// The slow paths alone, which the calls above take for about one argument
+// in 2000.
+void BM_exp_slow(benchmark::State& state) { OverArguments(state, -40.0, 0.0, xmath::exp_slow); }
+void BM_pow_quarter_slow(benchmark::State& state) {
+  OverArguments(state, 90.0, 110.0, xmath::pow_quarter_slow);
+}
+void BM_pow_fifth_slow(benchmark::State& state) {
+  OverArguments(state, 290.0, 320.0, xmath::pow_fifth_slow);
+}
+BENCHMARK(BM_exp_slow);
+BENCHMARK(BM_pow_quarter_slow);
+BENCHMARK(BM_pow_fifth_slow);
+
 // The exact fallbacks, at the precision they start from when the slow
 // paths' bounds leave a rounding open (which no argument tried so far has
 // needed): exp to the decided rounding, and one side of a bound for the

@@ -1,8 +1,8 @@
-// Natural numbers of any size, for the exact fallbacks of exp and the fifth
-// power: they run rarely and at a precision that doubles until it decides,
-// so the width is not fixed (model/wide_uint.h is the fixed-width kind the
-// common checks use). Limbs of 32 bits with 64-bit products; every
-// operation is exact.
+// Natural numbers of any size, for the exact checks of the roots and the
+// exact fallbacks of exp and the fifth power, which compute at a precision
+// that doubles until it decides: built from 64-bit values by shifts, sums,
+// differences, products and quotients, compared exactly. Limbs of 32 bits
+// with 64-bit products, so no wider integer type is needed.
 #pragma once
 
 #include <cstdint>

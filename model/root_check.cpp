@@ -42,15 +42,15 @@ constexpr int FALLBACK_BITS = 256;
 long fallbacks = 0;
 
 // x * 2^FACTOR_BITS as a magnitude, truncated; *inexact when bits fell.
-WideUint scaled_magnitude(ext x, bool* inexact) {
+Nat scaled_magnitude(ext x, bool* inexact) {
   std::uint16_t se;
   std::uint64_t sig;
   ext_to_bits(x, &se, &sig);
-  if (sig == 0) return wide(0);
+  if (sig == 0) return Nat{};
   const int shift = (se & 0x7fff) - 16383 - 63 + FACTOR_BITS;
-  if (shift >= 0) return shl(wide(sig), shift);
+  if (shift >= 0) return shl(nat(sig), shift);
   *inexact = true;
-  return shift <= -64 ? wide(0) : wide(sig >> -shift);
+  return shift <= -64 ? Nat{} : nat(sig >> -shift);
 }
 
 bool negative(ext x) {
@@ -61,8 +61,8 @@ bool negative(ext x) {
 }
 
 // Which side of t = tint 2^texp the root lies: 1 above, -1 below, 0 open.
-int side(const WideUint& tint, int texp, int n, const WideUint& z, const RootFactor& f) {
-  WideUint tn = tint;
+int side(const Nat& tint, int texp, int n, const Nat& z, const RootFactor& f) {
+  Nat tn = tint;
   for (int i = 1; i < n; ++i) tn = tn * tint;
   // r^n = z 2^-52 F against t^n = tn 2^(n texp), F = hi or lo times 2^-k:
   // compare tn with z F 2^(-52 - k - n texp).
@@ -72,46 +72,39 @@ int side(const WideUint& tint, int texp, int n, const WideUint& z, const RootFac
   return 0;
 }
 
-Nat nat_of(const WideUint& a) {
-  Nat r;
-  r.limb.assign(a.w, a.w + WideUint::limbs);
-  while (!r.limb.empty() && r.limb.back() == 0) r.limb.pop_back();
-  return r;
-}
-
 // The ends of a ball, units of 2^-f.
 Nat low_end(const Ball& v) { return compare(v.mid, v.rad) > 0 ? v.mid - v.rad : Nat{}; }
 
 }  // namespace
 
-RootFactor exact_factor() { return {wide(1), wide(1), 0, 1.0}; }
+RootFactor exact_factor() { return {nat(1), nat(1), 0, 1.0}; }
 
 RootFactor power_factor(pair<ext> eps, double base) {
   // exp(eps) = 1 + eps + eps^2/2 + ..., the rest below 2^-133.
   const pair<ext> g = add(eps, pair<ext>{eps.hi * eps.hi / 2, 0});
   bool inexact = false;
-  WideUint up = shl(wide(1), FACTOR_BITS), down = wide(0);
+  Nat up = shl(nat(1), FACTOR_BITS), down;
   for (const ext part : {g.hi, g.lo}) {
-    const WideUint m = scaled_magnitude(part, &inexact);
+    const Nat m = scaled_magnitude(part, &inexact);
     if (negative(part)) {
       down = down + m;
     } else {
       up = up + m;
     }
   }
-  const WideUint centre = up - down;
-  const WideUint reach = shl(wide(1), FACTOR_BITS + EPS_ERROR_LOG2) + wide(inexact ? 2 : 1);
+  const Nat centre = up - down;
+  const Nat reach = shl(nat(1), FACTOR_BITS + EPS_ERROR_LOG2) + nat(inexact ? 2 : 1);
   return {centre - reach, centre + reach, FACTOR_BITS, base};
 }
 
 double check_root(double candidate, int n, double zint, const RootFactor& factor) {
-  const WideUint z = wide(static_cast<std::uint64_t>(zint));
+  const Nat z = nat(static_cast<std::uint64_t>(zint));
   // Which side of t = tint 2^texp the root lies, exactly.
-  const auto where = [&](const WideUint& tint, int texp) {
+  const auto where = [&](const Nat& tint, int texp) {
     const int s = side(tint, texp, n, z, factor);
     if (s != 0) return s;
     ++fallbacks;
-    return root_side(nat_of(tint), texp, n, static_cast<std::uint64_t>(zint), factor.base,
+    return root_side(tint, texp, n, static_cast<std::uint64_t>(zint), factor.base,
                      FALLBACK_BITS, nullptr);
   };
   // Each step moves d one double towards the root, and the intervals of
@@ -125,14 +118,14 @@ double check_root(double candidate, int n, double zint, const RootFactor& factor
     const bool even = (M & 1) == 0;
     // In units of 2^(E-13): the upper midpoint (2M + 1) 2^12 -+ 2, the
     // lower (2M - 1) 2^12 -+ 2, or (4M - 1) 2^11 - 1 below a power of two.
-    const WideUint upper_mid = shl(wide(2 * M + 1), 12);
-    const WideUint upper = even ? upper_mid + wide(2) : upper_mid - wide(2);
-    WideUint lower;
+    const Nat upper_mid = shl(nat(2 * M + 1), 12);
+    const Nat upper = even ? upper_mid + nat(2) : upper_mid - nat(2);
+    Nat lower;
     if (M == (std::uint64_t{1} << 52)) {
-      lower = shl(wide(4 * M - 1), 11) - wide(1);
+      lower = shl(nat(4 * M - 1), 11) - nat(1);
     } else {
-      const WideUint lower_mid = shl(wide(2 * M - 1), 12);
-      lower = even ? lower_mid - wide(2) : lower_mid + wide(2);
+      const Nat lower_mid = shl(nat(2 * M - 1), 12);
+      lower = even ? lower_mid - nat(2) : lower_mid + nat(2);
     }
     if (where(upper, texp) > 0) {
       d = std::nextafter(d, 4.0);

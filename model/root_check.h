@@ -8,14 +8,13 @@
 
 #include "model/nat.h"
 #include "model/pair_arith.h"
-#include "model/wide_uint.h"
 
 namespace valkaron::xmath {
 
 // The factor F = exp(ln(base) 2^-54) enclosed as lo 2^-k <= F <= hi 2^-k.
 // base is 1 for F = 1.
 struct RootFactor {
-  WideUint lo, hi;
+  Nat lo, hi;
   int k;
   double base;
 };

@@ -276,8 +276,8 @@ double RoughRoot(double base, int from, long* fallbacks) {
   const double zint = m * 0x1p52 * (1 << rem);
   xmath::RootFactor rough = xmath::power_factor(
       {static_cast<ext>(std::log(base) * 0x1p-54), static_cast<ext>(0)}, base);
-  rough.lo = rough.lo - xmath::shl(xmath::wide(1), rough.k - 40);
-  rough.hi = rough.hi + xmath::shl(xmath::wide(1), rough.k - 40);
+  rough.lo = rough.lo - Pow2(rough.k - 40);
+  rough.hi = rough.hi + Pow2(rough.k - 40);
   const double root = xmath::pow_fifth_slow(base) * xmath::pow2d(-q);
   const long before = xmath::root_fallbacks();
   const double got = xmath::check_root(Step(root, from), 5, zint, rough) * xmath::pow2d(q);
