@@ -111,7 +111,8 @@ TEST(Nat, ArithmeticMeetsItsIdentities) {
 }
 
 // Whether the ball v of f fraction bits holds all of [R, R + 1] 2^e, with
-// the sign neg, and how wide it is (its radius in units).
+// the sign neg, with a radius of at most 4 units: the guard bits must keep
+// the errors of the operations and series out of the result.
 ::testing::AssertionResult Encloses(const Ball& v, int f, const Ref& ref, bool neg) {
   const Nat R = Hex(ref.hex);
   if (v.neg != neg || xmath::compare(v.mid, v.rad) <= 0) {
