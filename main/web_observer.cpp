@@ -189,3 +189,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_lexf(double x) {
 extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_halley_g(double x) {
   return valkaron::HALLEY_G(x);
 }
+
+// One evaluation of the first polynomial procedure, x + Q(x)/E: its sign
+// against x is the sign of the sextic Q, whose roots are the fixed points
+// of all three polynomial procedures.
+extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_poly1(double x) {
+  return valkaron::POLY1(x);
+}

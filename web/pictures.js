@@ -9,6 +9,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
+import { bracketRoot, findRoots } from './roots.js';
 import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
@@ -18,6 +19,17 @@ import { warmUp } from './warm-up.js';
 // that their text keeps its size.
 const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
+
+// The roots of f and of its sextic factor, and Halley's g's two roots,
+// found once from the program's own functions: the same in every run.
+let known = null;
+
+function learnRoots(f, poly1, g) {
+  if (known !== null) return;
+  const found = findRoots(f, poly1);
+  const gRoots = g ? [bracketRoot(g, -3, -0.5).root, bracketRoot(g, 0.5, 3).root] : null;
+  known = { found, gRoots };
+}
 
 function layoutWidth(shown) {
   return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, Math.round(shown) || MAX_WIDTH));
@@ -36,7 +48,7 @@ export function createPictures(document) {
   const jobs = createJobs();
   const sizes = createSizes(column, layoutWidth);
   const widthOf = () => sizes.width();
-  const traceView = createTraceView(document, { jobs, sizes, widthOf });
+  const traceView = createTraceView(document, { jobs, sizes, widthOf, roots: () => known });
   warmUp(document, jobs);
 
   // A figure shows either its picture or its placeholder.
@@ -109,6 +121,18 @@ export function createPictures(document) {
       column.scrollTop = 0;
     },
 
+    // The run's module is ready: the roots are found from the functions
+    // it exports.
+    started(module) {
+      jobs.later(() =>
+        learnRoots(
+          (x) => module._valkaron_lexf(x),
+          module._valkaron_poly1 ? (x) => module._valkaron_poly1(x) : null,
+          (x) => module._valkaron_halley_g(x),
+        ),
+      );
+    },
+
     // Every iterate of a pass, before its report.
     onTrace(trace) {
       traceView.onTrace(trace);
@@ -116,6 +140,8 @@ export function createPictures(document) {
 
     // After each pass: its stage plot, and under it the replay of the pass.
     onPass(report, f, g) {
+      // Without the module (started), from the functions the report brings.
+      jobs.later(() => learnRoots(f, null, g));
       paint(stage, (width) => stagePlotLayout(report, f, { width }), drawPlot);
       traceView.onPass(report, f, g);
     },

@@ -6,7 +6,7 @@ import { bandBox } from '../panel.js';
 import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../plot.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
 import { standInF } from '../test-support/stand_in_f.js';
-import { ROOTS } from '../trace.js';
+import { ROOTS } from '../test-support/stand_in_roots.js';
 
 // Passes of the scripted runs, as the program reports them.
 const STAGE1 = {

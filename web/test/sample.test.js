@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { CLOSE_PAIRS, sampleF, signChanges, zoomWindows } from '../sample.js';
 import { standInF } from '../test-support/stand_in_f.js';
-import { ROOTS } from '../trace.js';
+import { ROOTS } from '../test-support/stand_in_roots.js';
 
 test('f is sampled at evenly spaced points from one end to the other, each once', () => {
   const asked = [];
