@@ -7,7 +7,7 @@
 // convergence beside the order of its update, and why it stopped. Worked out as plain data (convergenceLayout), then drawn
 // (drawConvergence). Long traces are thinned for drawing only.
 import { drawTicks } from './axes.js';
-import { THEORETICAL_ORDER, median } from './explain.js';
+import { THEORETICAL_ORDER, flipping, median } from './explain.js';
 import { fullNumber, tickLabel, valueLabel, wrap } from './format.js';
 import { ROLES, symbolPath } from './marks.js';
 import { evaluationsByStep, measured } from './measures.js';
@@ -57,7 +57,10 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH, measure = 'roo
     const m = trace.methods[i];
     const d = measured(m, shown, root);
     const made = axis === 'evaluations' ? evaluationsByStep(m) : null;
-    return { ...s, distances: d, orders: orders(d.points), at: made ? (step) => made[step] : (step) => step, made };
+    // An end that flips between two values has no order.
+    const until = flipping(m.iterates)?.from ?? Infinity;
+    const ordered = orders(d.points.filter((p) => p.step < until));
+    return { ...s, distances: d, orders: ordered, at: made ? (step) => made[step] : (step) => step, made };
   });
   const title = say('conv.title', { stage: String(trace.stage), pass: String(trace.pass) });
   const heading = titleLines(title, width, LEFT);

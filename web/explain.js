@@ -65,7 +65,7 @@ export function flipping(iterates) {
   if (a === b || iterates[n - 3] !== b || iterates[n - 4] !== a) return null;
   let i = n - 1;
   while (i >= 2 && iterates[i] === iterates[i - 2]) i -= 1;
-  return { a: Math.min(a, b), b: Math.max(a, b), from: i, updates: n - i };
+  return { a: Math.min(a, b), b: Math.max(a, b), from: i, updates: n - i + 1 };
 }
 
 // The midpoint after which a bisection's bracket no longer changed, when
@@ -170,7 +170,16 @@ export function explainMethod(m, trace, found, gRoots = null) {
   } else if (at !== null && at <= found.roots.length) {
     kind = at === stage ? 'root' : 'other-root';
     if (named === 'halley' && gRoots) p('explain.halleyOwn', { roots: valueLabel(gRoots.at(-1)), which: listOf(gRoots.map((r) => String(rootAt(r, found)))) });
-    if (at === stage) p('explain.converged', { root: rootName(found, at), count: n });
+    if (at === stage) {
+      // The first update from which it stayed within a few doubles of the
+      // root.
+      const r = rootValue(found, at);
+      const near = (v) => Math.abs(v - r) <= 4 * spacingAt(r);
+      let reached = n;
+      while (reached > 1 && near(m.iterates[reached - 2])) reached -= 1;
+      if (reached < n && near(m.iterates[n - 1])) p('explain.convergedEarly', { root: rootName(found, at), reached, count: n });
+      else p('explain.converged', { root: rootName(found, at), count: n });
+    }
     else p('explain.otherRoot', { root: rootName(found, at), stage: String(stage) });
   } else if (at !== null) {
     kind = 'other-root';

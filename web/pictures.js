@@ -9,7 +9,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
-import { bracketRoot, findRoots } from './roots.js';
+import { bracketRoot, closePairWindows, findRoots } from './roots.js';
 import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
@@ -142,14 +142,14 @@ export function createPictures(document) {
     onPass(report, f, g) {
       // Without the module (started), from the functions the report brings.
       jobs.later(() => learnRoots(f, null, g));
-      paint(stage, (width) => stagePlotLayout(report, f, { width }), drawPlot);
+      paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       traceView.onPass(report, f, g);
     },
 
     // After the coordinates section: f with the seven roots, and the map.
     onCoordinates(sets, f) {
       const found = sets.map((s) => s.x); // the root each stage accepted
-      paint(roots, (width) => runPlotLayout(found, f, { width }), drawPlot);
+      paint(roots, (width) => runPlotLayout(found, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       jobs.later(() => {
         say('');
         drawMapOf(sets, 'Treasure map of this run');

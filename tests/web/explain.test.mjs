@@ -15,7 +15,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 
-import { axeViolations, browserSession, exitStatus, picturesDrawn, terminalText, waitForText } from './chromium.mjs';
+import { axeViolations, browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
 import { RANGE_PROMPT, SCREENSHOTS, inputOf, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 240000 };
@@ -27,7 +27,7 @@ const SESSION = [
   {
     lines: ['-3.5 -2.5', '-3.0'],
     says: {
-      newton: [/It converged to this stage's root, root 1 \(-2\.999999984\), in 1,002 updates\./, /caught between two neighbouring doubles, -2\.99999998\d+ and -2\.99999998\d+, 4\.44e-16 apart: each update undid the last\./, /it stopped only at its limit, after 1,002 updates\./],
+      newton: [/It converged to this stage's root, root 1 \(-2\.999999984\): from update \d on it stayed within a few doubles of it, for the rest of its 1,002 updates\./, /caught between two neighbouring doubles, -2\.99999998\d+ and -2\.99999998\d+, 4\.44e-16 apart: each update undid the last\./, /it stopped only at its limit, after 1,002 updates\./],
       bisection: [/stopped shrinking at the spacing of doubles/, /1,001 midpoints in all\./, /An observed order of its midpoints means nothing/],
     },
   },
@@ -220,6 +220,63 @@ function series(page) {
   );
 }
 
+// Predict mode, by keyboard alone: the mode's button, the arrow keys on
+// the mark's slider, Enter; each Enter shows the next iterate of the
+// method in focus, how far the mark was from it, and the tally.
+async function predictByKeyboard(page, newton) {
+  const state = () =>
+    page.evaluate(() => ({
+      pressed: document.querySelector('[data-replay="predict"]').getAttribute('aria-pressed'),
+      step: Number(document.getElementById('replay-step').value),
+      focused: document.activeElement?.id ?? null,
+      status: document.getElementById('predict-status').textContent,
+      prompt: document.getElementById('predict-prompt').textContent,
+      forward: document.querySelector('[data-replay="forward"]').disabled,
+      mark: document.querySelector('#replay .prediction')?.getAttribute('data-prediction') ?? null,
+      live: document.getElementById('predict-status').getAttribute('aria-live'),
+    }));
+  await page.focus('[data-replay="predict"]');
+  await page.keyboard.press('Enter');
+  let s = await state();
+  assert.deepEqual([s.pressed, s.step, s.focused, s.forward, s.live], ['true', 0, 'predict-x', true, 'polite']);
+  assert.match(s.prompt, /^Where will Newton go next\?/);
+  assert.equal(Number(s.mark), newton[0].x, 'the mark starts where Newton stands');
+  // The forward key waits for a prediction.
+  await page.focus('[data-replay="back"]');
+  await page.keyboard.press('ArrowRight');
+  assert.equal((await state()).step, 0);
+  await page.focus('#predict-x');
+  for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
+  const marked = Number((await state()).mark);
+  assert.ok(marked > newton[0].x, `the mark moved right: ${marked}`);
+  await page.keyboard.press('Enter');
+  s = await state();
+  assert.equal(s.step, 1);
+  const distance = Math.abs(marked - newton[1].x);
+  assert.match(s.status, new RegExp(`^You predicted ${String(Number(marked.toPrecision(10))).replace('.', '\\.')}; Newton went to ${String(Number(newton[1].x.toPrecision(10))).replace('.', '\\.')}, `));
+  assert.match(s.status, /1 prediction in this pass: /);
+  const told = Number(s.status.match(/, ([\d.e+-]+) away\./)[1]);
+  assert.ok(Math.abs(told - distance) <= distance * 1e-2, `${told} away, ${distance} measured`);
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Enter');
+  s = await state();
+  assert.equal(s.step, 2);
+  assert.match(s.status, /2 predictions in this pass: on average [\d.e-]+ from the iterate, the nearest [\d.e-]+\./);
+  // A click on the replay marks the point under it.
+  const box = await page.$eval('#replay rect.panel', (r) => {
+    const b = r.getBoundingClientRect();
+    return { x: b.x, y: b.y, width: b.width, height: b.height };
+  });
+  await page.mouse.click(box.x + box.width * 0.25, box.y + box.height / 2);
+  const clicked = Number((await state()).mark);
+  assert.ok(Number.isFinite(clicked), 'a click marks a point');
+  await page.focus('[data-replay="predict"]');
+  await page.keyboard.press('Enter');
+  s = await state();
+  assert.deepEqual([s.pressed, s.forward, s.mark], ['false', false, null]);
+  await page.keyboard.press('Home');
+}
+
 test('every pass is explained, and what #explain says of each method agrees with the console program\'s trace', TIMEOUT, async () => {
   const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
@@ -238,7 +295,6 @@ test('every pass is explained, and what #explain says of each method agrees with
     await page.evaluate((text) => window.valkaron.terminal.input(text), p.lines.join('\r') + '\r' + (i === SESSION.length - 1 ? '\r' : ''));
     await waitForPass(page, stage, pass);
     const shown = await explained(page);
-    if (process.env.DEBUG_EXPLAIN) console.log(stage, pass, JSON.stringify(shown.methods.map((m) => [m.method, m.updates])), await page.$eval('#replay text.title', (t) => t.textContent), await page.$eval('#convergence text.title', (t) => t.textContent), (await page.$$eval('#replay [data-method]', (gs) => gs.map((g) => g.dataset.method))).join(), JSON.stringify((await terminalText(page)).slice(-300)));
     const expected = fromConsole(stage, pass, accepted);
     assert.deepEqual(
       shown.methods.map(({ text, ...facts }) => facts),
@@ -290,7 +346,10 @@ test('every pass is explained, and what #explain says of each method agrees with
       await picturesDrawn(page);
       await screenshots(page, 'explain-stage1');
     }
-    if (stage === 2 && pass === 1) await screenshots(page, 'explain-rejected');
+    if (stage === 2 && pass === 1) {
+      await predictByKeyboard(page, rows.filter((r) => r.stage === 2 && r.pass === 1 && r.method === 'newton'));
+      await screenshots(page, 'explain-rejected');
+    }
 
     if (!p.why) {
       stage += 1;

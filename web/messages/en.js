@@ -61,6 +61,10 @@ export default {
     one: "It converged to this stage's root, {root}, in {count} update.",
     other: "It converged to this stage's root, {root}, in {count} updates.",
   },
+  'explain.convergedEarly': {
+    one: "It converged to this stage's root, {root}: from update {reached} on it stayed within a few doubles of it, for the rest of its {count} update.",
+    other: "It converged to this stage's root, {root}: from update {reached} on it stayed within a few doubles of it, for the rest of its {count} updates.",
+  },
   'explain.otherRoot': "It ran to {root}, not to this stage's root {stage}.",
   'explain.ownFixedPoint':
     'It settled at {x}, by {fixed}, a fixed point of its own iteration: a root of the sextic factor of f with its coefficients in full double precision. That is no root of f; the nearest is {root}.',
@@ -74,8 +78,8 @@ export default {
     other: 'From update {from} on it was caught between two neighbouring doubles, {a} and {b}, {spacing} apart: each update undid the last. Its step test (a step below {step}) could never hold there, since two different doubles so near each other lie at least {spacing} apart, and |f| never fell below its tolerance, so it stopped only at its limit, after {count} updates.',
   },
   'explain.cycle': {
-    one: 'From update {from} on it went back and forth between {a} and {b}, {spacing} apart, each update undoing the last, until its limit, after {count} update.',
-    other: 'From update {from} on it went back and forth between {a} and {b}, {spacing} apart, each update undoing the last, until its limit, after {count} updates.',
+    one: "From update {from} on it went back and forth between {a} and {b}, {spacing} apart, each update undoing the last: so near the root f's computed values are little more than rounding errors, and its steps follow them. It stopped only at its limit, after {count} update.",
+    other: "From update {from} on it went back and forth between {a} and {b}, {spacing} apart, each update undoing the last: so near the root f's computed values are little more than rounding errors, and its steps follow them. It stopped only at its limit, after {count} updates.",
   },
   'explain.bracketStalled': {
     one: 'After midpoint {at} its bracket was two neighbouring doubles, {a} and {b}, {spacing} apart, and stopped shrinking at the spacing of doubles: every later midpoint rounded to one of its ends. Its width test (a width below {width}) could never hold, so it went on, changing nothing, until its limit: {count} midpoint in all.',
