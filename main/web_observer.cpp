@@ -1,6 +1,7 @@
 // The browser edition's observer: hands every pass report, the traces of
-// every pass and the coordinate sets to the page's script, and exports f and
-// Halley's own function so that the page plots the program's own values.
+// every pass and the coordinate sets to the page's script, and exports f,
+// Halley's own function and the first polynomial procedure so that the page
+// plots the program's own values and finds the roots in them.
 // Built into the browser executable only.
 //
 // The page receives them through three optional functions on the module

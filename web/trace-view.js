@@ -198,7 +198,6 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
     explain.replaceChildren();
     explain.dataset.stage = String(trace.stage);
     explain.dataset.pass = String(trace.pass);
-    explain.setAttribute('aria-label', say('explain.label', { stage: String(trace.stage), pass: String(trace.pass) }));
     if (!known) {
       explain.replaceChildren();
       return;

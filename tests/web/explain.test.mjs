@@ -262,6 +262,13 @@ async function predictByKeyboard(page, newton) {
   s = await state();
   assert.equal(s.step, 2);
   assert.match(s.status, /2 predictions in this pass: on average [\d.e-]+ from the iterate, the nearest [\d.e-]+\./);
+  await screenshots(page, 'predict');
+  // On a phone.
+  await page.setViewport({ width: 390, height: 844 });
+  await picturesDrawn(page);
+  await screenshots(page, 'predict-phone');
+  await page.setViewport({ width: 1280, height: 800 });
+  await picturesDrawn(page);
   // A click on the replay marks the point under it.
   const box = await page.$eval('#replay rect.panel', (r) => {
     const b = r.getBoundingClientRect();

@@ -43,7 +43,6 @@ export default {
 
   // #explain: what each method of the pass did.
   'explain.heading': 'What each method did',
-  'explain.label': 'What each method of root {stage}, pass {pass} did',
   'explain.start': 'A function value at its start {x} was 0 or not a number, so it made no update and returned its start.',
   'explain.signsCancel':
     'f has the same sign at both ends of the interval {a} .. {b} ({fa} and {fb}): the interval holds {count} roots of f ({roots}), whose sign changes cancel, so the interval holds no sign change, and bisection closed in on an end of it, {x}.',
