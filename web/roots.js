@@ -98,8 +98,7 @@ export function rootValue(found, k) {
   return k <= found.roots.length ? found.roots[k - 1] : found.far[k - 1 - found.roots.length];
 }
 
-// The root of f nearest to x, 1-based, and the root of Q nearest to x
-// (null when there is none within `within`).
+// The root of Q nearest to x, or null when none lies within `within`.
 export function nearestSextic(x, found, within = 1e-3) {
   if (!found || !Number.isFinite(x)) return null;
   let best = null;

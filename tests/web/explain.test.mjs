@@ -262,6 +262,7 @@ async function predictByKeyboard(page, newton) {
   s = await state();
   assert.equal(s.step, 2);
   assert.match(s.status, /2 predictions in this pass: on average [\d.e-]+ from the iterate, the nearest [\d.e-]+\./);
+  assert.deepEqual(await axeViolations(page), [], 'predict mode');
   await screenshots(page, 'predict');
   // On a phone.
   await page.setViewport({ width: 390, height: 844 });
