@@ -9,7 +9,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
-import { bracketRoot, closePairWindows, findRoots } from './roots.js';
+import { bracketRoot, closePairWindows, findRoots, sexticRoots } from './roots.js';
 import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
@@ -21,14 +21,26 @@ const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
 
 // The roots of f and of its sextic factor, and Halley's g's two roots,
-// found once from the program's own functions: the same in every run.
+// found once from the program's own functions (the same in every run),
+// each kind in a task of its own.
 let known = null;
+let sexticKnown = false;
 
-function learnRoots(f, poly1, g) {
+function learnRoots(f, g) {
   if (known !== null) return;
-  const found = findRoots(f, poly1);
+  const start = performance.now();
+  const found = findRoots(f);
   const gRoots = g ? [bracketRoot(g, -3, -0.5).root, bracketRoot(g, 0.5, 3).root] : null;
   known = { found, gRoots };
+  performance.measure('valkaron-roots', { start });
+}
+
+function learnSexticRoots(poly1) {
+  if (known === null || sexticKnown) return;
+  const start = performance.now();
+  known.found.sextic = sexticRoots(poly1);
+  sexticKnown = true;
+  performance.measure('valkaron-sextic-roots', { start });
 }
 
 function layoutWidth(shown) {
@@ -124,13 +136,8 @@ export function createPictures(document) {
     // The run's module is ready: the roots are found from the functions
     // it exports.
     started(module) {
-      jobs.later(() =>
-        learnRoots(
-          (x) => module._valkaron_lexf(x),
-          module._valkaron_poly1 ? (x) => module._valkaron_poly1(x) : null,
-          (x) => module._valkaron_halley_g(x),
-        ),
-      );
+      jobs.later(() => learnRoots((x) => module._valkaron_lexf(x), (x) => module._valkaron_halley_g(x)));
+      jobs.later(() => learnSexticRoots((x) => module._valkaron_poly1(x)));
     },
 
     // Every iterate of a pass, before its report.
@@ -141,7 +148,7 @@ export function createPictures(document) {
     // After each pass: its stage plot, and under it the replay of the pass.
     onPass(report, f, g) {
       // Without the module (started), from the functions the report brings.
-      jobs.later(() => learnRoots(f, null, g));
+      jobs.later(() => learnRoots(f, g));
       paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       traceView.onPass(report, f, g);
     },

@@ -14,7 +14,7 @@ const COARSE_STEP = 0.01;
 const FINE_SAMPLES = 400;
 // Beyond the stages' range f and Q have one more root each.
 const FAR_RANGE = [F_RANGE[1], 60];
-const FAR_STEP = 0.05;
+const FAR_STEP = 0.25;
 
 // A result this close to a root has run to it (the close pairs lie about
 // 5e-4 apart).
@@ -70,14 +70,18 @@ function signChangesOf(h, [lo, hi], step) {
   return roots;
 }
 
-// The roots of f, and of Q when poly1 (the first polynomial procedure) is
-// given.
+// The real roots of Q, from poly1 (the first polynomial procedure).
+export function sexticRoots(poly1) {
+  const q = (x) => poly1(x) - x;
+  return [...signChangesOf(q, F_RANGE, COARSE_STEP), ...signChangesOf(q, FAR_RANGE, FAR_STEP)];
+}
+
+// The roots of f, and of Q when poly1 is given.
 export function findRoots(f, poly1 = null) {
-  const q = poly1 && ((x) => poly1(x) - x);
   return {
     roots: signChangesOf(f, F_RANGE, COARSE_STEP),
     far: signChangesOf(f, FAR_RANGE, FAR_STEP),
-    sextic: q ? [...signChangesOf(q, F_RANGE, COARSE_STEP), ...signChangesOf(q, FAR_RANGE, FAR_STEP)] : [],
+    sextic: poly1 ? sexticRoots(poly1) : [],
   };
 }
 

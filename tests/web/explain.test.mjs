@@ -285,7 +285,7 @@ async function predictByKeyboard(page, newton) {
   await page.keyboard.press('Home');
 }
 
-test('every pass is explained, and what #explain says of each method agrees with the console program\'s trace', TIMEOUT, async () => {
+test('every pass is explained, and what #explain says of each method agrees with the console program\'s trace', TIMEOUT, async (t) => {
   const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
   // The roots the session accepts: the last pass of each stage, bisection.
@@ -365,6 +365,11 @@ test('every pass is explained, and what #explain says of each method agrees with
     }
   }
   assert.equal(await exitStatus(page, 60000), 0);
+  const [rootsMs, sexticMs] = await page.evaluate(() =>
+    ['valkaron-roots', 'valkaron-sextic-roots'].map((name) => performance.getEntriesByName(name)[0]?.duration ?? null),
+  );
+  assert.ok(rootsMs !== null && sexticMs !== null, "the roots were found in the program's f and in its first polynomial procedure");
+  t.diagnostic(`the roots of f found in ${rootsMs.toFixed(1)} ms, those of its sextic in ${sexticMs.toFixed(1)} ms`);
   assert.deepEqual(await axeViolations(page), []);
   assert.deepEqual(page.errors, []);
   await page.close();
