@@ -9,7 +9,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
-import { bracketRoot, closePairWindows, findRoots, sexticRoots } from './roots.js';
+import { bracketRoot, closePairWindows, merged, PIECES, rootsOver, sexticOf } from './roots.js';
 import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
@@ -21,26 +21,37 @@ const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
 
 // The roots of f and of its sextic factor, and Halley's g's two roots,
-// found once from the program's own functions (the same in every run),
-// each kind in a task of its own.
+// found once from the program's own functions (the same in every run), a
+// range at a time, each in a task of its own (timed as the performance
+// measure valkaron-roots): {found, gRoots}.
 let known = null;
-let sexticKnown = false;
+const learnt = new Set();
 
-function learnRoots(f, g) {
-  if (known !== null) return;
+// Learns the roots of `what` ('f' or 'sextic') over piece i of the search
+// with h, once; g's roots come with f's first piece.
+function learn(what, i, h, g = null) {
+  const key = `${what} ${i}`;
+  if (learnt.has(key) || (known === null && key !== 'f 0')) return;
+  learnt.add(key);
   const start = performance.now();
-  const found = findRoots(f);
-  const gRoots = g ? [bracketRoot(g, -3, -0.5).root, bracketRoot(g, 0.5, 3).root] : null;
-  known = { found, gRoots };
-  performance.measure('valkaron-roots', { start });
+  const roots = rootsOver(h, i);
+  if (known === null) {
+    const gRoots = g ? [bracketRoot(g, -3, -0.5).root, bracketRoot(g, 0.5, 3).root] : null;
+    known = { found: { roots: [], far: [], sextic: [] }, gRoots };
+  }
+  const found = known.found;
+  if (what === 'sextic') found.sextic = merged(found.sextic, roots);
+  else if (PIECES[i].far) found.far = merged(found.far, roots);
+  else found.roots = merged(found.roots, roots);
+  performance.measure('valkaron-roots', { start, detail: key });
 }
 
-function learnSexticRoots(poly1) {
-  if (known === null || sexticKnown) return;
-  const start = performance.now();
-  known.found.sextic = sexticRoots(poly1);
-  sexticKnown = true;
-  performance.measure('valkaron-sextic-roots', { start });
+function learnRoots(jobs, f, g, poly1 = null) {
+  PIECES.forEach((_, i) => jobs.later(() => learn('f', i, f, g)));
+  if (poly1) {
+    const q = sexticOf(poly1);
+    PIECES.forEach((_, i) => jobs.later(() => learn('sextic', i, q)));
+  }
 }
 
 function layoutWidth(shown) {
@@ -136,8 +147,12 @@ export function createPictures(document) {
     // The run's module is ready: the roots are found from the functions
     // it exports.
     started(module) {
-      jobs.later(() => learnRoots((x) => module._valkaron_lexf(x), (x) => module._valkaron_halley_g(x)));
-      jobs.later(() => learnSexticRoots((x) => module._valkaron_poly1(x)));
+      learnRoots(
+        jobs,
+        (x) => module._valkaron_lexf(x),
+        (x) => module._valkaron_halley_g(x),
+        (x) => module._valkaron_poly1(x),
+      );
     },
 
     // Every iterate of a pass, before its report.
@@ -148,7 +163,7 @@ export function createPictures(document) {
     // After each pass: its stage plot, and under it the replay of the pass.
     onPass(report, f, g) {
       // Without the module (started), from the functions the report brings.
-      jobs.later(() => learnRoots(f, g));
+      learnRoots(jobs, f, g);
       paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       traceView.onPass(report, f, g);
     },

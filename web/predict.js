@@ -28,6 +28,7 @@ export function createPredict(document, { svg, current, advance, onMode }) {
 
   let on = false;
   let guess = null; // the x marked, or null
+  let stale = false; // a new pass whose replay is not drawn yet
   let tally = { count: 0, sum: 0, best: Infinity };
 
   // The method in focus and where it goes next (null when it is done).
@@ -138,14 +139,21 @@ export function createPredict(document, { svg, current, advance, onMode }) {
   return {
     on: () => on,
     toggle: () => setMode(!on),
-    // The replay was drawn again: the mark goes on it.
-    drawn: () => drawMark(),
+    // The replay was drawn again: the mark goes on it (for a new pass, the
+    // mark starts again where the method stands).
+    drawn() {
+      if (stale) {
+        stale = false;
+        refresh();
+      } else drawMark();
+    },
     refresh,
-    // A new pass: the tally starts again.
+    // A new pass: the tally starts again, and the mark once its replay is
+    // drawn.
     newPass() {
       tally = { count: 0, sum: 0, best: Infinity };
       status.textContent = '';
-      refresh();
+      stale = true;
     },
     reset() {
       tally = { count: 0, sum: 0, best: Infinity };

@@ -70,18 +70,42 @@ function signChangesOf(h, [lo, hi], step) {
   return roots;
 }
 
-// The real roots of Q, from poly1 (the first polynomial procedure).
-export function sexticRoots(poly1) {
-  const q = (x) => poly1(x) - x;
-  return [...signChangesOf(q, F_RANGE, COARSE_STEP), ...signChangesOf(q, FAR_RANGE, FAR_STEP)];
+// The pieces of the search, each small enough for a task of its own: the
+// stages' range in thirds (no root lies at their ends), and beyond it.
+const THIRD = (F_RANGE[1] - F_RANGE[0]) / 3;
+export const PIECES = [
+  { range: [F_RANGE[0], F_RANGE[0] + THIRD], step: COARSE_STEP, far: false },
+  { range: [F_RANGE[0] + THIRD, F_RANGE[0] + 2 * THIRD], step: COARSE_STEP, far: false },
+  { range: [F_RANGE[0] + 2 * THIRD, F_RANGE[1]], step: COARSE_STEP, far: false },
+  { range: FAR_RANGE, step: FAR_STEP, far: true },
+];
+
+// The roots of h over piece i of the search.
+export function rootsOver(h, i) {
+  return signChangesOf(h, PIECES[i].range, PIECES[i].step);
 }
+
+// Roots found piece by piece, in increasing order, each once.
+export function merged(a, b) {
+  return [...new Set([...a, ...b])].sort((p, q) => p - q);
+}
+
+// The roots of h over the stages' range ('stages') or beyond it ('far').
+function rootsOf(h, far) {
+  return PIECES.map((p, i) => (p.far === far ? rootsOver(h, i) : [])).reduce(merged, []);
+}
+
+// Q's sign against 0 as the sign of poly1 (the first polynomial procedure)
+// against x.
+export const sexticOf = (poly1) => (x) => poly1(x) - x;
 
 // The roots of f, and of Q when poly1 is given.
 export function findRoots(f, poly1 = null) {
+  const q = poly1 && sexticOf(poly1);
   return {
-    roots: signChangesOf(f, F_RANGE, COARSE_STEP),
-    far: signChangesOf(f, FAR_RANGE, FAR_STEP),
-    sextic: poly1 ? sexticRoots(poly1) : [],
+    roots: rootsOf(f, false),
+    far: rootsOf(f, true),
+    sextic: q ? merged(rootsOf(q, false), rootsOf(q, true)) : [],
   };
 }
 

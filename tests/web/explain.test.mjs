@@ -365,11 +365,11 @@ test('every pass is explained, and what #explain says of each method agrees with
     }
   }
   assert.equal(await exitStatus(page, 60000), 0);
-  const [rootsMs, sexticMs] = await page.evaluate(() =>
-    ['valkaron-roots', 'valkaron-sextic-roots'].map((name) => performance.getEntriesByName(name)[0]?.duration ?? null),
-  );
-  assert.ok(rootsMs !== null && sexticMs !== null, "the roots were found in the program's f and in its first polynomial procedure");
-  t.diagnostic(`the roots of f found in ${rootsMs.toFixed(1)} ms, those of its sextic in ${sexticMs.toFixed(1)} ms`);
+  // The roots were found in the program's f and in its first polynomial
+  // procedure, a range at a time.
+  const tasks = await page.evaluate(() => performance.getEntriesByName('valkaron-roots').map((e) => [e.detail, e.duration]));
+  assert.deepEqual(tasks.map(([what]) => what), ['f 0', 'f 1', 'f 2', 'f 3', 'sextic 0', 'sextic 1', 'sextic 2', 'sextic 3']);
+  t.diagnostic(`the roots found in tasks of ${tasks.map(([what, ms]) => `${ms.toFixed(1)} ms (${what})`).join(', ')}`);
   assert.deepEqual(await axeViolations(page), []);
   assert.deepEqual(page.errors, []);
   await page.close();
