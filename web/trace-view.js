@@ -199,7 +199,7 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
     explain.dataset.stage = String(trace.stage);
     explain.dataset.pass = String(trace.pass);
     if (!known) {
-      explain.replaceChildren();
+      why.hidden = true;
       return;
     }
     const methods = explainMethods(trace, known.found, known.gRoots);
