@@ -1,6 +1,7 @@
 // The browser edition's observer: hands every pass report, the traces of
-// every pass and the coordinate sets to the page's script, and exports f and
-// Halley's own function so that the page plots the program's own values.
+// every pass and the coordinate sets to the page's script, and exports f,
+// Halley's own function and the first polynomial procedure so that the page
+// plots the program's own values and finds the roots in them.
 // Built into the browser executable only.
 //
 // The page receives them through three optional functions on the module
@@ -188,4 +189,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_lexf(double x) {
 // Halley's own function g(x) = 5*exp(-x^2) - 1, as the program computes it.
 extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_halley_g(double x) {
   return valkaron::HALLEY_G(x);
+}
+
+// One evaluation of the first polynomial procedure, x + Q(x)/E: its sign
+// against x is the sign of the sextic Q, whose roots are the fixed points
+// of all three polynomial procedures.
+extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_poly1(double x) {
+  return valkaron::POLY1(x);
 }

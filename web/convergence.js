@@ -1,16 +1,21 @@
 // The convergence plot of a pass (#convergence): for each of its three
-// methods the distance of every iterate from the method's last iterate on
-// a log scale against the step, distances of 0 marked on a strip beneath
-// (they have no logarithm), and under the plot what each method did: its
-// updates, its evaluations, its observed order of convergence and why it
-// stopped. Worked out as plain data (convergenceLayout), then drawn
+// methods the distance of every iterate from the stage's root (or |f|
+// there, or its distance from the method's last iterate: measures.js) on a
+// log scale against the update or the evaluations made, values of 0 marked
+// on a strip beneath (they have no logarithm), and under the plot what
+// each method did: its updates, its evaluations, its observed order of
+// convergence beside the order of its update, and why it stopped. Worked out as plain data (convergenceLayout), then drawn
 // (drawConvergence). Long traces are thinned for drawing only.
 import { drawTicks } from './axes.js';
-import { counted, tickLabel, wrap } from './format.js';
+import { THEORETICAL_ORDER, flipping, median } from './explain.js';
+import { fullNumber, tickLabel, valueLabel, wrap } from './format.js';
 import { ROLES, symbolPath } from './marks.js';
+import { evaluationsByStep, measured } from './measures.js';
+import { listOf, say } from './messages.js';
+import { rootValue } from './roots.js';
 import { finiteExtent, linearScale, ticks } from './scale.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
-import { decimate, traceSummary } from './trace.js';
+import { decimate, orders, traceSummary } from './trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 // The y axis's label has a line of its own under the title, the plot
@@ -27,47 +32,64 @@ const NOTE_INDENT = 28;
 
 // The observed orders of a method, as text: their median, which the
 // first steps far from the end and the last ones at the spacing of doubles
-// do not sway, and the last few.
-function ordersText(orders) {
-  if (orders.length === 0) return 'no observed order (it needs three successive distances that differ)';
-  const sorted = orders.map((o) => o.p).sort((a, b) => a - b);
-  const median = sorted[Math.floor((sorted.length - 1) / 2)];
-  const last = orders.slice(-3).map((o) => o.p.toFixed(2));
-  const over = orders.length === 1 ? 'at 1 step' : `median over ${counted(orders.length, 'step')}`;
-  return `observed order p ${median.toFixed(2)} (${over}; last ${last.join(', ')})`;
+// do not sway, and the last few; beside them the order of its update at a
+// simple root. Bisection's midpoints have no order worth telling.
+function ordersText(s) {
+  if (s.method === 'bisection') return say('conv.bisection');
+  const parts = [];
+  if (s.orders.length === 0) parts.push(say('conv.noOrder'));
+  else {
+    const last = s.orders.slice(-3).map((o) => o.p.toFixed(2));
+    parts.push(say('conv.observed', { median: median(s.orders.map((o) => o.p)).toFixed(2), count: s.orders.length, last: listOf(last, 'unit') }));
+  }
+  const theory = THEORETICAL_ORDER[s.method];
+  if (theory) parts.push(say('conv.theory', { theory: Number.isInteger(theory) ? String(theory) : theory.toFixed(2) }));
+  return parts.join('; ');
 }
 
-// Everything #convergence shows for `trace`, `width` pixels wide.
-export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
-  const summaries = traceSummary(trace);
-  const title = `Root ${trace.stage}, pass ${trace.pass}: how fast each method closed in`;
+// Everything #convergence shows for `trace`, `width` pixels wide: `measure`
+// one of MEASURES ('root', the distance from the stage's root, needs
+// `found`, the roots of f), `axis` one of AXES.
+export function convergenceLayout(trace, { width = DEFAULT_WIDTH, measure = 'root', axis = 'updates', found = null } = {}) {
+  const shown = measure === 'root' && !found ? 'last' : measure;
+  const root = shown === 'root' ? rootValue(found, trace.stage) : null;
+  const summaries = traceSummary(trace).map((s, i) => {
+    const m = trace.methods[i];
+    const d = measured(m, shown, root);
+    const made = axis === 'evaluations' ? evaluationsByStep(m) : null;
+    // An end that flips between two values has no order.
+    const until = flipping(m.iterates)?.from ?? Infinity;
+    const ordered = orders(d.points.filter((p) => p.step < until));
+    return { ...s, distances: d, orders: ordered, at: made ? (step) => made[step] : (step) => step, made };
+  });
+  const title = say('conv.title', { stage: String(trace.stage), pass: String(trace.pass) });
   const heading = titleLines(title, width, LEFT);
   const axisLabelY = TITLE_Y + (heading.length - 1) * TITLE_LINE + AXIS_LABEL_Y;
   const box = { left: LEFT, top: axisLabelY + PLOT_BELOW_LABEL, width: width - LEFT - RIGHT, height: PLOT_HEIGHT };
-  const lastStep = Math.max(1, ...summaries.map((s) => s.updates));
-  const xScale = linearScale([0, lastStep], [box.left, box.left + box.width]);
+  const lastX = Math.max(1, ...summaries.map((s) => s.at(s.updates)));
+  const xScale = linearScale([0, lastX], [box.left, box.left + box.width]);
   const logs = summaries.flatMap((s) => s.distances.points.map((p) => Math.log10(p.e)));
   const extent = finiteExtent(logs) ?? [-16, 0];
   const y0 = Math.floor(extent[0]);
   const y1 = Math.max(Math.ceil(extent[1]), y0 + 1);
   const yScale = linearScale([y0, y1], [box.top + box.height, box.top]);
   const yTicks = ticks(y0, y1, Math.max(2, Math.round(box.height / 30)));
-  const xTicks = ticks(0, lastStep, Math.max(2, Math.round(box.width / 90)));
+  const xTicks = ticks(0, lastX, Math.max(2, Math.round(box.width / 90)));
   const zeroY = box.top + box.height + ZERO_STRIP / 2 + 2;
   const columns = Math.ceil(box.width);
 
   const series = summaries.map((s, i) => {
     const pts = s.distances.points;
-    const at = (k) => xScale.map(pts[k].step) - box.left;
+    const at = (k) => xScale.map(s.at(pts[k].step)) - box.left;
     const kept = decimate(pts.length, at, (k) => -Math.log10(pts[k].e), columns);
-    const coords = kept.map((k) => ({ step: pts[k].step, x: xScale.map(pts[k].step), y: yScale.map(Math.log10(pts[k].e)) }));
+    const coords = kept.map((k) => ({ step: pts[k].step, x: xScale.map(s.at(pts[k].step)), y: yScale.map(Math.log10(pts[k].e)) }));
     const every = Math.max(1, Math.ceil(coords.length / SYMBOLS_PER_SERIES));
     const symbols = coords.filter((_, k) => k % every === 0 || k === coords.length - 1);
     // Zeros: a mark where one lies, and no mark on top of another (the
     // marks stand a symbol's width apart at least).
     const zeroColumns = [];
     for (const step of s.distances.zeros) {
-      const x = Math.round(xScale.map(step));
+      const x = Math.round(xScale.map(s.at(step)));
       if (zeroColumns.length === 0 || x - zeroColumns.at(-1) >= ZERO_MARK_SPACING) zeroColumns.push(x);
     }
     return {
@@ -76,6 +98,7 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
       dash: ROLES[i].dash,
       path: coords.map((c, k) => `${k === 0 ? 'M' : 'L'}${px(c.x)} ${px(c.y)}`).join(''),
       drawn: coords.length,
+      coords,
       symbols,
       zeroMarks: zeroColumns.map((x) => ({ x, y: zeroY })),
     };
@@ -85,13 +108,13 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
   const chars = Math.floor((width - LEFT - RIGHT - NOTE_INDENT) / CHAR_WIDTH);
   let y = box.top + box.height + ZERO_STRIP + BELOW;
   const notes = series.map((s) => {
-    const head = `${s.name}: ${counted(s.updates, 'update')}; evaluations made: ${s.evaluations || 'none'}`;
+    const head = say('conv.head', { name: s.name, count: s.updates, evaluations: s.evaluations || say('conv.none') });
     const zeros = s.distances.zeros.length;
     const extra = [
-      ordersText(s.orders),
-      s.reuses ? 'an iterate met again reuses its values, so it needs no new evaluations' : null,
-      s.distances.reference === null ? 'no distances: its last iterate is not a finite number' : null,
-      zeros > 0 ? `${counted(zeros, 'iterate')} equal to the last (distance 0, marked below the plot)` : null,
+      ordersText(s),
+      s.reuses ? say('conv.reuses') : null,
+      shown === 'last' && s.distances.reference === null ? say('conv.noDistances') : null,
+      zeros > 0 ? say(`conv.zeros.${shown}`, { count: zeros }) : null,
     ].filter(Boolean);
     // The first line is bold, so its characters are wider.
     const headWrapped = wrap(head, Math.floor(chars * 0.9));
@@ -101,13 +124,19 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH } = {}) {
     return note;
   });
 
+  const axisName = say(`conv.axis.${axis}`);
+  const describe = say(`conv.describe.${shown}`, { value: root === null ? '' : valueLabel(root), axis: axisName });
   return {
     width,
     height: y,
     title,
     heading,
     axisLabelY,
-    description: `${title}. Distance of each iterate from the method's last iterate, on a log scale, against the step. ${notes.map((n) => n.lines.join(' ')).join(' ')}`,
+    measure: shown,
+    axis,
+    yLabel: say(`conv.yLabel.${shown}`, { k: String(trace.stage) }),
+    xLabel: say(`conv.xLabel.${axis}`),
+    description: `${title}. ${describe} ${notes.map((n) => n.lines.join(' ')).join(' ')}`,
     box,
     xScale,
     yScale,
@@ -140,12 +169,13 @@ export function drawConvergence(svg, layout) {
   });
   add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: bottom + ZERO_STRIP / 2 + 6, 'text-anchor': 'end' }, '0');
   add(svg, 'line', { class: 'zero-strip', x1: box.left, x2: right, y1: layout.zeroY, y2: layout.zeroY });
-  add(svg, 'text', { class: 'axis-label', x: right, y: bottom + ZERO_STRIP + 28, 'text-anchor': 'end' }, 'step');
-  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: layout.axisLabelY, 'text-anchor': 'start' }, '|x − last iterate|');
+  add(svg, 'text', { class: 'axis-label', x: right, y: bottom + ZERO_STRIP + 28, 'text-anchor': 'end' }, layout.xLabel);
+  add(svg, 'text', { class: 'axis-label', x: box.left - 4, y: layout.axisLabelY, 'text-anchor': 'start' }, layout.yLabel);
 
   for (const s of layout.series) {
-    const g = add(svg, 'g', { class: `series ${s.role}`, 'data-method': s.method, 'data-role': s.role, 'data-drawn': s.drawn });
-    add(g, 'title', {}, `${s.name}: ${s.distances.points.length} distances, ${s.distances.zeros.length} of 0`);
+    const g = add(svg, 'g', { class: `series ${s.role}`, 'data-method': s.method, 'data-role': s.role, 'data-drawn': s.drawn, 'data-measure': layout.measure, 'data-axis': layout.axis,
+      'data-first': fullNumber(s.distances.points[0]?.e), 'data-last-x': fullNumber(s.at(s.updates)) });
+    add(g, 'title', {}, s.name);
     add(g, 'path', { class: 'line', d: s.path, 'stroke-dasharray': s.dash, 'clip-path': `url(#${clipId})` });
     for (const p of s.symbols) add(g, 'path', { class: 'symbol', d: symbolPath(s.symbol, p.x, p.y, 4) });
     for (const z of s.zeroMarks) add(g, 'path', { class: 'symbol zero', d: symbolPath(s.symbol, z.x, z.y, 3) });

@@ -67,6 +67,13 @@ function loadPictures() {
   return picturesLoading;
 }
 
+// Hands something to the pictures once they have loaded, without loading
+// them sooner.
+function whenPictures(call) {
+  if (pictures !== null) call(pictures);
+  else waiting.push(call);
+}
+
 // Hands something to the pictures now, or as soon as they have loaded.
 function toPictures(call) {
   if (pictures !== null) call(pictures);
@@ -221,6 +228,7 @@ async function play() {
         return line;
       },
       files,
+      started: (module) => whenPictures((p) => p.started(module)),
       onTrace,
       onPass: (report, f, g) => toPictures((p) => p.onPass(report, f, g)),
       onCoordinates: (sets, f) => toPictures((p) => p.onCoordinates(sets, f)),

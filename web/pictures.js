@@ -9,6 +9,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
+import { bracketRoot, closePairWindows, merged, PIECES, rootsOver, sexticOf } from './roots.js';
 import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
@@ -18,6 +19,40 @@ import { warmUp } from './warm-up.js';
 // that their text keeps its size.
 const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
+
+// The roots of f and of its sextic factor, and Halley's g's two roots,
+// found once from the program's own functions (the same in every run), a
+// range at a time, each in a task of its own (timed as the performance
+// measure valkaron-roots): {found, gRoots}.
+let known = null;
+const learnt = new Set();
+
+// Learns the roots of `what` ('f' or 'sextic') over piece i of the search
+// with h, once; g's roots come with f's first piece.
+function learn(what, i, h, g = null) {
+  const key = `${what} ${i}`;
+  if (learnt.has(key) || (known === null && key !== 'f 0')) return;
+  learnt.add(key);
+  const start = performance.now();
+  const roots = rootsOver(h, i);
+  if (known === null) {
+    const gRoots = g ? [bracketRoot(g, -3, -0.5).root, bracketRoot(g, 0.5, 3).root] : null;
+    known = { found: { roots: [], far: [], sextic: [] }, gRoots };
+  }
+  const found = known.found;
+  if (what === 'sextic') found.sextic = merged(found.sextic, roots);
+  else if (PIECES[i].far) found.far = merged(found.far, roots);
+  else found.roots = merged(found.roots, roots);
+  performance.measure('valkaron-roots', { start, detail: key });
+}
+
+function learnRoots(jobs, f, g, poly1 = null) {
+  PIECES.forEach((_, i) => jobs.later(() => learn('f', i, f, g)));
+  if (poly1) {
+    const q = sexticOf(poly1);
+    PIECES.forEach((_, i) => jobs.later(() => learn('sextic', i, q)));
+  }
+}
 
 function layoutWidth(shown) {
   return Math.min(MAX_WIDTH, Math.max(MIN_WIDTH, Math.round(shown) || MAX_WIDTH));
@@ -36,7 +71,7 @@ export function createPictures(document) {
   const jobs = createJobs();
   const sizes = createSizes(column, layoutWidth);
   const widthOf = () => sizes.width();
-  const traceView = createTraceView(document, { jobs, sizes, widthOf });
+  const traceView = createTraceView(document, { jobs, sizes, widthOf, roots: () => known });
   warmUp(document, jobs);
 
   // A figure shows either its picture or its placeholder.
@@ -109,6 +144,17 @@ export function createPictures(document) {
       column.scrollTop = 0;
     },
 
+    // The run's module is ready: the roots are found from the functions
+    // it exports.
+    started(module) {
+      learnRoots(
+        jobs,
+        (x) => module._valkaron_lexf(x),
+        (x) => module._valkaron_halley_g(x),
+        (x) => module._valkaron_poly1(x),
+      );
+    },
+
     // Every iterate of a pass, before its report.
     onTrace(trace) {
       traceView.onTrace(trace);
@@ -116,14 +162,16 @@ export function createPictures(document) {
 
     // After each pass: its stage plot, and under it the replay of the pass.
     onPass(report, f, g) {
-      paint(stage, (width) => stagePlotLayout(report, f, { width }), drawPlot);
+      // Without the module (started), from the functions the report brings.
+      learnRoots(jobs, f, g);
+      paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       traceView.onPass(report, f, g);
     },
 
     // After the coordinates section: f with the seven roots, and the map.
     onCoordinates(sets, f) {
       const found = sets.map((s) => s.x); // the root each stage accepted
-      paint(roots, (width) => runPlotLayout(found, f, { width }), drawPlot);
+      paint(roots, (width) => runPlotLayout(found, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       jobs.later(() => {
         say('');
         drawMapOf(sets, 'Treasure map of this run');

@@ -107,7 +107,8 @@ function layoutPanels(options) {
 
 // Everything the stage plot of one pass shows, as plain data, `width`
 // pixels wide. `report` is the program's pass report; `f` computes f.
-export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH } = {}) {
+// `pairs`: the windows around the close pairs of roots (roots.js).
+export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH, pairs = [] } = {}) {
   const tip = sorted(report.tipLow, report.tipHigh);
   const typed = Number.isFinite(report.low) && Number.isFinite(report.high) ? sorted(report.low, report.high) : null;
   const typedShown = typed !== null && typed[1] - typed[0] > tip[1] - tip[0];
@@ -119,7 +120,7 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH } = {}) {
     bands.push({ kind: 'tolerance', lo: report.third - report.tolerance, hi: report.third + report.tolerance });
   }
   const results = [report.newton, report.bisection, report.third].filter(Number.isFinite);
-  const windows = zoomWindows(xDomain, results);
+  const windows = zoomWindows(xDomain, results, pairs);
   const title = `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`;
   const heading = titleLines(title, width, LEFT);
   const below = (heading.length - 1) * TITLE_LINE;
@@ -253,7 +254,7 @@ function legendLayout(items, top, width) {
 
 // Everything the plot of a whole run shows: f over [-3.5, 4] with the
 // accepted roots (roots[k - 1] is root k), zoomed in at both close pairs.
-export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH } = {}) {
+export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH, pairs = [] } = {}) {
   const xDomain = padded(F_RANGE, 0.02);
   const marks = roots.map((value, i) => ({
     value,
@@ -285,7 +286,7 @@ export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH } = {}) {
     rows: 2,
     mainHeight: 200,
     zoomHeight: 110,
-    windows: zoomWindows(xDomain),
+    windows: zoomWindows(xDomain, [], pairs),
     rowsFor,
     zoomOffPanel: 'hide',
   });

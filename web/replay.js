@@ -16,7 +16,7 @@ import { drawPanel, panelLayout } from './panel.js';
 import { finiteExtent, linearScale, padded, ticks } from './scale.js';
 import { F_RANGE, sampleF } from './sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
-import { MODEL_KIND, SEXTIC_ROOTS, shortName } from './trace.js';
+import { MODEL_KIND, shortName } from './trace.js';
 
 const { left: LEFT, title: TITLE_Y } = MARGIN;
 const RIGHT = MARGIN.right + 34; // room for g's axis
@@ -128,8 +128,9 @@ export function frameText(frame) {
 }
 
 // Everything the replay shows at one frame, `width` pixels wide; f and g
-// compute the program's f and Halley's g.
-export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH } = {}) {
+// compute the program's f and Halley's g; `sextic` holds the roots of f's
+// sextic factor, the fixed points of the polynomial procedures.
+export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH, sextic = [] } = {}) {
   const title = `Replay of root ${frame.stage}, pass ${frame.pass}`;
   const heading = titleLines(title, width, LEFT);
   const below = (heading.length - 1) * TITLE_LINE;
@@ -153,7 +154,7 @@ export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH } = {}) {
   }
   const offView = offViewLines(frame, panel.xDomain, Math.floor((width - LEFT - MARGIN.right) / CHAR_WIDTH));
   const fixedPoints = frame.methods.some((m) => m.kind === 'fixed-point')
-    ? SEXTIC_ROOTS.filter((r) => panel.xScale.contains(r))
+    ? sextic.filter((r) => panel.xScale.contains(r))
     : [];
   return {
     width,

@@ -1,4 +1,4 @@
-// Samples of f for the plots, and the close root pairs that need a closer
+// Samples of f for the plots, and which close root pairs need a closer
 // look. f is always a function of one number: on the page the program's own
 // f exported by the module, in the unit tests a stand-in.
 
@@ -34,18 +34,11 @@ export function signChanges({ xs, ys }) {
   return found;
 }
 
-// The two close pairs of roots of f: each pair lies within a few ten
-// thousandths, far too close to tell apart on a plot of a whole stage. The
-// windows hold both roots of a pair with room on either side.
-export const CLOSE_PAIRS = [
-  { name: 'near -1.6134', lo: -1.6146, hi: -1.6122 },
-  { name: 'near 3.1415', lo: 3.1403, hi: 3.1427 },
-];
-
-// The close-pair windows a plot of [lo, hi] should zoom into: those that
-// the plotted range reaches, or that hold one of the given points.
-export function zoomWindows([lo, hi], points = []) {
-  return CLOSE_PAIRS.filter(
+// The close-pair windows (roots.js, closePairWindows) a plot of [lo, hi]
+// should zoom into: those that the plotted range reaches, or that hold one
+// of the given points.
+export function zoomWindows([lo, hi], points = [], windows = []) {
+  return windows.filter(
     (w) => (w.lo <= hi && w.hi >= lo) || points.some((p) => p >= w.lo && p <= w.hi),
   );
 }

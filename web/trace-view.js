@@ -1,22 +1,32 @@
 // The section #trace under the stage plot: after every pass the replay of
-// its three methods with its controls, the convergence plot, the table of
-// the iterates of the method in focus and, when the pass was not
-// accepted, the sentences that say why. The program hands each pass's
+// its three methods with its controls (predict mode: predict.js), what
+// each method did (#explain), the convergence plot with its choice of
+// measure and axis, the table of the iterates of the method in focus and,
+// when the pass was not accepted, the sentences that say why. The program hands each pass's
 // trace (onTrace) before its report (onPass); both are needed to show it.
 // Only the pass shown is kept. Its pictures are drawn in tasks of their
 // own (jobs) and again when their boxes change width (sizes).
 import { convergenceLayout, drawConvergence } from './convergence.js';
+import { explainMethods, explainPass } from './explain.js';
 import { createIterateView, iterateTable, ROWS_PER_PAGE } from './iterates.js';
+import { say } from './messages.js';
+import { createPredict } from './predict.js';
 import { drawReplay, frameText, lastStep, replayFrame, replayLayout } from './replay.js';
 import { clear } from './svg.js';
-import { explainPass, shortName } from './trace.js';
+import { longName, shortName } from './trace.js';
 
 // About how many frames Play shows of a long replay.
 const PLAY_FRAMES = 300;
 
-export function createTraceView(document, { jobs, sizes, widthOf }) {
+// roots() gives the roots of f and of its sextic factor (roots.js), once
+// they are known; g's roots come with it.
+export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
   const get = (id) => document.getElementById(id);
   const section = get('trace');
+  const explain = get('explain');
+  const measureSelect = get('convergence-measure');
+  const axisSelect = get('convergence-axis');
+  for (const element of section.querySelectorAll('[data-message]')) element.textContent = say(element.dataset.message);
   const why = get('trace-why');
   const replaySvg = get('replay');
   const convergenceSvg = get('convergence');
@@ -48,7 +58,13 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
     const frame = replayFrame(trace, step, focus);
     // Play draws each step's lines in, unless motion is to be reduced.
     const animate = timer !== null && !view?.matches;
-    sizes.draw(replaySvg.parentElement, (width) => drawReplay(replaySvg, replayLayout(frame, f, g, { width }), { animate }));
+    const sextic = roots()?.found.sextic ?? [];
+    sizes.draw(replaySvg.parentElement, (width) => {
+      const layout = replayLayout(frame, f, g, { width, sextic });
+      drawReplay(replaySvg, layout, { animate });
+      shown.layout = layout;
+      predict.drawn(layout);
+    });
     replaySvg.classList.toggle('animate', animate);
     slider.value = String(frame.step);
     slider.setAttribute('aria-valuetext', `step ${frame.step} of ${frame.last}`);
@@ -104,6 +120,18 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
     drawFrame();
   }
 
+  // Predict mode: each step waits for the learner's mark of where the
+  // method in focus goes next.
+  const predict = createPredict(document, {
+    svg: replaySvg,
+    current: () => shown && { trace: shown.trace, step: shown.step, focus: shown.focus, layout: shown.layout },
+    advance: () => go(shown.step + 1),
+    onMode: (on) => {
+      if (on) stop();
+      for (const name of ['play', 'forward', 'last']) controls.querySelector(`[data-replay="${name}"]`).disabled = on;
+    },
+  });
+
   const actions = {
     first: () => go(0),
     back: () => go(shown.step - 1),
@@ -113,6 +141,10 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
   controls.addEventListener('click', (event) => {
     const action = event.target.closest('[data-replay]')?.dataset.replay;
     if (!action || !shown) return;
+    if (action === 'predict') {
+      predict.toggle();
+      return;
+    }
     if (action === 'play') {
       if (timer === null) play();
       else stop();
@@ -127,7 +159,7 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
     if (!shown || event.target === slider || event.target === focusSelect) return;
     const keys = { ArrowLeft: 'back', ArrowDown: 'back', ArrowRight: 'forward', ArrowUp: 'forward', Home: 'first', End: 'last' };
     const action = keys[event.key];
-    if (!action) return;
+    if (!action || (predict.on() && (action === 'forward' || action === 'last'))) return;
     event.preventDefault();
     stop();
     actions[action]();
@@ -141,7 +173,56 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
     shown.focus = Number(focusSelect.value);
     shown.table = iterateTable(shown.trace.methods[shown.focus]);
     drawFrame();
+    predict.refresh();
   });
+
+  // The convergence plot, at the measure and axis chosen.
+  function convergenceAt(width) {
+    return convergenceLayout(shown.trace, { width, measure: measureSelect.value, axis: axisSelect.value, found: roots()?.found });
+  }
+  function drawConvergencePlot(laidOut = null) {
+    sizes.draw(convergenceSvg.parentElement, (width) =>
+      drawConvergence(convergenceSvg, laidOut?.width === width ? laidOut : convergenceAt(width)),
+    );
+  }
+  for (const select of [measureSelect, axisSelect]) {
+    select.addEventListener('change', () => {
+      if (shown) drawConvergencePlot();
+    });
+  }
+
+  // #explain: one element per method, with what the page found in its
+  // trace as data, and its sentences.
+  function showExplanations(trace, report) {
+    const known = roots();
+    explain.replaceChildren();
+    explain.dataset.stage = String(trace.stage);
+    explain.dataset.pass = String(trace.pass);
+    if (!known) {
+      why.hidden = true;
+      return;
+    }
+    const methods = explainMethods(trace, known.found, known.gRoots);
+    explain.replaceChildren(
+      ...methods.map((m) => {
+        const element = document.createElement('section');
+        element.dataset.method = m.method;
+        element.dataset.updates = String(m.updates);
+        element.dataset.stop = m.stop.join(' ');
+        element.dataset.root = m.root === null ? 'none' : String(m.root);
+        element.dataset.kind = m.kind;
+        const heading = document.createElement('h4');
+        heading.textContent = longName(m.method);
+        const text = document.createElement('p');
+        text.textContent = m.sentences.join(' ');
+        element.append(heading, text);
+        return element;
+      }),
+    );
+    const sentences = explainPass(trace, report, known.found, known.gRoots);
+    why.textContent = sentences.length ? say('why.lead', { text: sentences.join(' ') }) : '';
+    why.hidden = sentences.length === 0;
+  }
 
   return {
     reset() {
@@ -156,6 +237,8 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
       }
       table.clear();
       why.hidden = true;
+      explain.replaceChildren();
+      predict.reset();
     },
 
     onTrace(trace) {
@@ -184,9 +267,10 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
           }),
         );
         slider.max = String(lastStep(trace));
-        const sentences = explainPass(trace, report);
-        why.textContent = sentences.length ? `Why the pass was not accepted: ${sentences.join(' ')}` : '';
-        why.hidden = sentences.length === 0;
+        predict.newPass();
+      });
+      jobs.later(() => {
+        if (shown?.trace === trace) showExplanations(trace, report);
       });
       // The replay, the table and the convergence plot, each in a task of
       // its own.
@@ -197,15 +281,12 @@ export function createTraceView(document, { jobs, sizes, widthOf }) {
         if (shown?.trace === trace) drawCurrentRows();
       });
       let laidOut = null;
-      const layoutAt = (width) => convergenceLayout(trace, { width });
       jobs.later(() => {
-        if (shown?.trace === trace) laidOut = layoutAt(widthOf());
+        if (shown?.trace === trace) laidOut = convergenceAt(widthOf());
       });
       jobs.later(() => {
         if (shown?.trace !== trace) return;
-        sizes.draw(convergenceSvg.parentElement, (width) =>
-          drawConvergence(convergenceSvg, laidOut?.width === width ? laidOut : layoutAt(width)),
-        );
+        drawConvergencePlot(laidOut);
         laidOut = null;
       });
     },

@@ -2,50 +2,18 @@
 // pictures that draw them: the rows of each method (step, x, f(x), the
 // step's size), the distance of each iterate from the method's last one,
 // the observed order of convergence, the evaluations and the stop tests
-// that held, the sentence that says why a pass was not accepted, and the
-// points of a long series that are worth drawing. Nothing here draws; a
+// that held, and the points of a long series that are worth drawing. Nothing here draws; a
 // trace is what the program hands to the page after each pass:
 //   {stage, pass, header, csv, methods: [newton, bisection, third]}
 // (see program.js).
-import { count, valueLabel } from './format.js';
+import { valueLabel } from './format.js';
 import { ROLES } from './marks.js';
-import { offByTolerance } from './tolerance.js';
+import { countText, listOf, say } from './messages.js';
 
-// The seven roots of f that the stages ask for, root k at index k - 1.
-export const ROOTS = [
-  -2.999999984, -1.613646595, -1.613153417, -1.268636241, 1.268636241, 3.141300595, 3.14179206,
-];
-// f's eighth root, outside every stage's interval.
-const FAR_ROOT = 54.36563575;
-// The roots of the sextic factor with its coefficients in full double
-// precision: the fixed points of the polynomial procedures.
-export const SEXTIC_ROOTS = [
-  -2.999999998, -1.613426698, -1.613373303, 3.141508745, 3.14158391, 54.36563655,
-];
-// The roots of Halley's own function g(x) = 5e^(-x^2) - 1: roots 4 and 5.
-const G_ROOTS = [ROOTS[3], ROOTS[4]];
-
-// A result this close to a root has run to it (the close pairs lie about
-// 5e-4 apart).
-const AT_ROOT = 1e-4;
-
-// How each method is named in sentences, and in short on labels.
-const METHOD_NAMES = {
-  newton: { long: "Newton's method", short: 'Newton' },
-  bisection: { long: 'The bisection method', short: 'Bisection' },
-  householder: { long: "Householder's method", short: 'Householder' },
-  schroder: { long: "Schroder's method", short: 'Schroder' },
-  halley: { long: "Halley's method", short: 'Halley' },
-  secant: { long: 'The secant method', short: 'Secant' },
-  poly1: { long: 'The first polynomial procedure', short: 'First polynomial' },
-  poly4: { long: 'The fourth polynomial procedure', short: 'Fourth polynomial' },
-  poly5: { long: 'The fifth polynomial procedure', short: 'Fifth polynomial' },
-};
-
-const longName = (method) => METHOD_NAMES[method]?.long ?? method;
-export const shortName = (method) => METHOD_NAMES[method]?.short ?? method;
-// A long name inside a sentence.
-const inSentence = (method) => longName(method).replace(/^The /, 'the ');
+// How each method is named in sentences (at their start), and in short on
+// labels.
+export const longName = (method) => (method in MODEL_KIND ? say(`method.${method}.long`) : method);
+export const shortName = (method) => (method in MODEL_KIND ? say(`method.${method}.short`) : method);
 
 // The methods whose local model is a line from the current point of f to
 // the next iterate on the axis (Newton's tangent, Householder's and
@@ -133,49 +101,29 @@ export function orders(points) {
 
 // The evaluations of a method as text: "f 14, f' 7".
 function evaluationText(m) {
-  return m.evaluations.map((e) => `${e.name} ${count(e.count)}`).join(', ');
+  return m.evaluations.map((e) => `${e.name} ${countText(e.count)}`).join(', ');
 }
 
-// What each stop test that can hold means, with the tolerance it used.
-function stopClause(name, m) {
+// What each stop test that held means, with the tolerance it used.
+export function stopClauses(m) {
   const t = m.tolerance ?? {};
-  const tol = (v) => (v === undefined ? 'its tolerance' : valueLabel(v));
-  switch (name) {
-    case 'start':
-      return 'a function value at the start was 0 or not a number, so it made no update';
-    case 'limit':
-      return `it reached its iteration limit (${m.limit})`;
-    case 'step':
-      return `its step fell below ${tol(t.step)} (or was not a number)`;
-    case 'residual':
-      return `|f| at its iterate fell below ${tol(t.residual)} (or was not a number)`;
-    case 'width':
-      return `the bracket narrowed below ${tol(t.width)} (or its width was not a number)`;
-    case 'zero':
-      return 'f at the midpoint was 0 or not a number';
-    case 'tolerance':
-      return `two successive values agreed within ${tol(t.step)} (or their difference was not a number)`;
-    case 'once':
-      return 'it evaluates its rearrangement once';
-    default:
-      return name;
-  }
+  const tol = (v) => (v === undefined ? say('stop.itsTolerance') : valueLabel(v));
+  const params = { limit: String(m.limit), step: tol(t.step), residual: tol(t.residual), width: tol(t.width) };
+  return m.stoppedBy.map((name) => say(`stop.${name}`, params));
 }
 
 // Why a method stopped, as a sentence: the tests that held, and a value
 // that is not a number.
 export function stopReason(m) {
-  const clauses = m.stoppedBy.map((name) => stopClause(name, m));
-  let text = `It stopped because ${clauses.join(' and ') || 'of no test the program reported'}.`;
+  const clauses = stopClauses(m);
+  let text = say('stop.because', { tests: clauses.length ? listOf(clauses) : say('stop.noTest') });
   const bad = firstNotFinite(m);
-  if (bad !== null) {
-    text += ` At step ${bad.step} its iterate became ${valueLabel(bad.x)}.`;
-  }
+  if (bad !== null) text += ` ${say('stop.became', { step: bad.step, value: valueLabel(bad.x) })}`;
   return text;
 }
 
 // The first iterate that is not a finite number, or null.
-function firstNotFinite(m) {
+export function firstNotFinite(m) {
   for (let j = 0; j < m.iterates.length; j++) {
     if (!Number.isFinite(m.iterates[j])) return { step: j + 1, x: m.iterates[j] };
   }
@@ -203,108 +151,6 @@ export function methodSummary(m, role) {
 // The summaries of a trace's three methods, in run order.
 export function traceSummary(trace) {
   return trace.methods.map((m, i) => methodSummary(m, ROLES[i].role));
-}
-
-// The root of f (1..7, 8 for the far one) that x lies at, or null.
-export function rootAt(x) {
-  if (!Number.isFinite(x)) return null;
-  const all = [...ROOTS, FAR_ROOT];
-  let best = null;
-  all.forEach((r, i) => {
-    const d = Math.abs(x - r);
-    if (d < AT_ROOT && (best === null || d < best.d)) best = { root: i + 1, d };
-  });
-  return best === null ? null : best.root;
-}
-
-const rootName = (k) => (k === 8 ? `f's eighth root ${valueLabel(FAR_ROOT)}, outside every stage's interval` : `root ${k} (${valueLabel(ROOTS[k - 1])})`);
-
-// The roots of f strictly inside [a, b] (either order), 1-based.
-function rootsInside(a, b) {
-  const [lo, hi] = a <= b ? [a, b] : [b, a];
-  return ROOTS.map((r, i) => (r > lo && r < hi ? i + 1 : 0)).filter((k) => k > 0);
-}
-
-// The methods a pass that was not accepted can blame: those whose result
-// is off by the tolerance from the third result (the third method when
-// either is), and of these the ones that did not end at the stage's
-// own root; when all of them did, all of them.
-function blamed(trace, tolerance) {
-  const [newton, bisection, third] = trace.methods;
-  const apart = [newton, bisection].filter((m) => offByTolerance(m.result, third.result, tolerance));
-  if (apart.length === 0) return [];
-  const candidates = [...apart, third];
-  const astray = candidates.filter((m) => rootAt(m.result) !== trace.stage);
-  return astray.length > 0 ? astray : candidates;
-}
-
-// Sentences from the traces that say why a pass was not accepted: an
-// interval without a sign change, a method that ran to another root or to
-// no root, an iteration limit, a value that is not a number, Halley's own
-// function, the polynomial procedures' own fixed points. `report` is the
-// pass's report ({accepted, tolerance}); empty for an accepted pass.
-export function explainPass(trace, report) {
-  if (report.accepted) return [];
-  const sentences = [];
-  const own = trace.stage;
-  const [, bisection] = trace.methods;
-  const blame = blamed(trace, report.tolerance);
-
-  for (const m of blame) {
-    const name = longName(m.method);
-    const x = m.result;
-    const at = rootAt(x);
-    if (m === bisection) {
-      // The signs of f at the two ends as passed.
-      const [a, b] = bisection.start;
-      const [fa, fb] = [bisection.fx[0], bisection.fx[1]];
-      if (fa !== 0 && fb !== 0 && Math.sign(fa) === Math.sign(fb)) {
-        const inside = rootsInside(a, b);
-        const signs = `f has the same sign at both ends of the interval ${valueLabel(a)} .. ${valueLabel(b)} (${valueLabel(fa, 3)} and ${valueLabel(fb, 3)})`;
-        const end = `ends at ${valueLabel(x)}, at an end of the interval.`;
-        sentences.push(
-          inside.length >= 2
-            ? `${signs}: it holds ${inside.length} roots of f (${inside.join(' and ')}), whose sign changes cancel, so bisection finds no sign change and ${end}`
-            : `${signs}, so the interval holds no sign change: bisection ${end}`,
-        );
-        continue;
-      }
-    }
-    if (m.method === 'halley') {
-      const where = !Number.isFinite(x)
-        ? `its result is ${valueLabel(x)}`
-        : at === 4 || at === 5
-          ? `it ran to ${valueLabel(x)}, a root of g that is ${rootName(at)} of f${at === own ? '' : `, not this stage's root ${own}`}`
-          : `it ended at ${valueLabel(x)}, which is no root of g`;
-      sentences.push(
-        `${name} finds a root of its own function g(x) = 5e^(-x²) - 1 (the second curve), not of f; ` +
-          `g's only roots are ±${valueLabel(G_ROOTS[1])}: ${where}.`,
-      );
-    } else if (m.method === 'poly4' || m.method === 'poly5') {
-      const near = SEXTIC_ROOTS.some((r) => Number.isFinite(x) && Math.abs(x - r) < 1e-3);
-      const base = `${name} iterates a rearrangement of the sextic factor of f, with its coefficients in full double precision, so it settles at fixed points of its own iteration (roots of the sextic such as ${valueLabel(SEXTIC_ROOTS[3], 8)} and ${valueLabel(SEXTIC_ROOTS[4], 8)}), which lie apart from f's roots ${valueLabel(ROOTS[5])} and ${valueLabel(ROOTS[6])}`;
-      if (!Number.isFinite(x)) sentences.push(`${base}; here its value became ${valueLabel(x)}.`);
-      else sentences.push(`${base}; it stopped at ${valueLabel(x)}${near ? ', by that pair' : ''}.`);
-    } else if (m.method === 'poly1') {
-      sentences.push(
-        `${name} evaluates its rearrangement of the sextic factor once: it moves the guess ${valueLabel(m.start[0])} to ${valueLabel(x)}, and lands near a root only when the guess is already close to a root of the sextic.`,
-      );
-    } else if (!Number.isFinite(x)) {
-      const bad = firstNotFinite(m);
-      sentences.push(`${name} ended with ${valueLabel(x)}${bad ? ` (from step ${bad.step})` : ''}.`);
-    } else if (at !== null && at !== own) {
-      sentences.push(`${name} ran to ${rootName(at)}, not to this stage's root ${own}.`);
-    } else if (at === null) {
-      sentences.push(
-        `${name} ended at ${valueLabel(x)}, which is no root of f: ${stopReason(m).replace(/^It stopped because /, 'it stopped because ')}`,
-      );
-    } else if (m.stoppedBy.includes('limit')) {
-      sentences.push(`${name} stopped at its iteration limit (${m.limit}) after ${count(m.iterates.length)} updates, at ${valueLabel(x)}.`);
-    } else {
-      sentences.push(`${name} ended at ${valueLabel(x)}, next to this stage's root ${own}.`);
-    }
-  }
-  return sentences;
 }
 
 // The points of a series worth drawing at `columns` pixel columns: in each

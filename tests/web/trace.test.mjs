@@ -135,7 +135,8 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   s = await shown(page);
   assert.deepEqual(s.series, ['newton', 'bisection', 'poly1']);
   assert.equal(s.convergenceTitle, 'Root 2, pass 1: how fast each method closed in');
-  assert.match(s.why, /^Why the pass was not accepted: The first polynomial procedure evaluates its rearrangement of the sextic factor once: it moves the guess -1\.8 to -1\.81489962/);
+  assert.match(s.why, /^Why the pass was not accepted: Newton's result \([\d.]+ away\) and the bisection result \([\d.]+ away\) lay at least the tolerance 0\.01 from the third result: that made the difference\. /);
+  assert.match(s.why, /The first polynomial procedure evaluates its rearrangement of the sextic factor once: it moves the guess -1\.8 to -1\.81489962/);
   assert.equal(s.step, 0, 'a new pass starts at its first step');
 
   // The replay steps by its buttons, the arrow keys, Home and End, and

@@ -6,7 +6,10 @@ import { bandBox } from '../panel.js';
 import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../plot.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
 import { standInF } from '../test-support/stand_in_f.js';
-import { ROOTS } from '../trace.js';
+import { closePairWindows } from '../roots.js';
+import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
+
+const pairs = closePairWindows(FOUND);
 
 // Passes of the scripted runs, as the program reports them.
 const STAGE1 = {
@@ -42,7 +45,7 @@ const RUN_ROOTS = [
 const mark = (panel, key) => panel.marks.find((m) => m.attributes['data-method'] === key);
 
 test('three results that agree sit together on the curve where f is zero', () => {
-  const layout = stagePlotLayout(STAGE1, standInF);
+  const layout = stagePlotLayout(STAGE1, standInF, { pairs });
   assert.equal(layout.panels.length, 1, 'no close pair near -3');
   const main = layout.panels[0].panel;
   assert.deepEqual(main.xDomain.map((v) => +v.toFixed(2)), [-3.54, -2.46]);
@@ -61,7 +64,7 @@ test('three results that agree sit together on the curve where f is zero', () =>
 });
 
 test('near a close pair the stage plot zooms in until both roots stand apart', () => {
-  const layout = stagePlotLayout(STAGE2, standInF);
+  const layout = stagePlotLayout(STAGE2, standInF, { pairs });
   const [main, zoom] = layout.panels.map((p) => p.panel);
   assert.equal(layout.panels[1].role, 'zoom');
   const [r2, r3] = [ROOTS[1], ROOTS[2]];
@@ -80,7 +83,7 @@ test('near a close pair the stage plot zooms in until both roots stand apart', (
 
 test('results off the plot get an arrow with their value; one that is not a number says so', () => {
   const report = { ...STAGE1, pass: 2, newton: 54.365635, bisection: -Infinity, third: NaN, accepted: true };
-  const layout = stagePlotLayout(report, standInF);
+  const layout = stagePlotLayout(report, standInF, { pairs });
   const main = layout.panels[0].panel;
   assert.deepEqual(['newton', 'bisection', 'third'].map((k) => mark(main, k).state), ['right', 'left', 'nan']);
   assert.equal(main.bands.find((b) => b.kind === 'tolerance'), undefined, 'no band around a NaN');
@@ -104,7 +107,7 @@ test('the wider interval is plotted, the other marked, and said to be off the pl
     { low: -Infinity, high: 2, domain: [-3.54, -2.46], tip: '', typed: ' (not drawn)' },
   ];
   for (const c of cases) {
-    const layout = stagePlotLayout({ ...STAGE1, low: c.low, high: c.high }, standInF);
+    const layout = stagePlotLayout({ ...STAGE1, low: c.low, high: c.high }, standInF, { pairs });
     const main = layout.panels[0].panel;
     assert.deepEqual(main.xDomain.map((v) => +v.toFixed(2)), c.domain, `${c.low} .. ${c.high}`);
     assert.ok(layout.legend[0].text.endsWith(`-2.5${c.tip}`), layout.legend[0].text);
@@ -118,7 +121,7 @@ test('the guess and its word stay inside the panel, clear of the interval bars',
   // lies just below the axis; at the left edge the word cannot go left.
   for (const report of [STAGE1, STAGE2, STAGE6_NAN, STAGE7]) {
     for (const width of [360, 450, 640]) {
-      const layout = stagePlotLayout(report, standInF, { width });
+      const layout = stagePlotLayout(report, standInF, { width, pairs });
       const main = layout.panels[0].panel;
       const { box } = main;
       const { guess } = layout;
@@ -136,7 +139,7 @@ test('the guess and its word stay inside the panel, clear of the interval bars',
     }
   }
   // A guess off the plot is not shown.
-  assert.equal(stagePlotLayout({ ...STAGE1, guess: 7 }, standInF).guess, null);
+  assert.equal(stagePlotLayout({ ...STAGE1, guess: 7 }, standInF, { pairs }).guess, null);
 });
 
 test('the verdict says why a pass was accepted or not', () => {
@@ -150,7 +153,7 @@ test('the verdict says why a pass was accepted or not', () => {
 });
 
 test('the plot of the run shows the seven roots, and each close pair apart in a panel of its own', () => {
-  const layout = runPlotLayout(RUN_ROOTS, standInF);
+  const layout = runPlotLayout(RUN_ROOTS, standInF, { pairs });
   const [main, left, right] = layout.panels.map((p) => p.panel);
   assert.deepEqual(main.xDomain.map((v) => +v.toFixed(2)), [-3.65, 4.15]);
   assert.deepEqual(main.marks.map((m) => m.state), Array(7).fill('inside'));
@@ -170,7 +173,7 @@ test('the plot of the run shows the seven roots, and each close pair apart in a 
 test('the drawn stage plot marks each method once per panel, each panel clipped on its own', () => {
   const svg = fakeDocument().createElementNS('', 'svg');
   svg.setAttribute('id', 'stage-plot');
-  drawPlot(svg, stagePlotLayout(STAGE2, standInF));
+  drawPlot(svg, stagePlotLayout(STAGE2, standInF, { pairs }));
   const panels = findAll(svg, withAttribute('data-panel'));
   assert.deepEqual(panels.map((p) => p.getAttribute('data-panel')), ['main', 'zoom']);
   for (const panel of panels) {
@@ -184,6 +187,6 @@ test('the drawn stage plot marks each method once per panel, each panel clipped 
   assert.equal(findAll(svg, withAttribute('data-role', 'guess')).length, 1);
 
   // Drawing again replaces the picture.
-  drawPlot(svg, stagePlotLayout(STAGE1, standInF));
+  drawPlot(svg, stagePlotLayout(STAGE1, standInF, { pairs }));
   assert.equal(findAll(svg, withAttribute('data-method', 'newton')).length, 1);
 });

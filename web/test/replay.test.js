@@ -5,7 +5,7 @@ import { convergenceLayout, drawConvergence } from '../convergence.js';
 import { iterateTable, pageWindow } from '../iterates.js';
 import { drawReplay, frameText, lastStep, methodFrame, replayFrame, replayLayout, viewOf } from '../replay.js';
 import { ROLES } from '../marks.js';
-import { ROOTS } from '../trace.js';
+import { ROOTS } from '../test-support/stand_in_roots.js';
 import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
 import { standInF } from '../test-support/stand_in_f.js';
 import {

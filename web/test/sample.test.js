@@ -1,9 +1,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { CLOSE_PAIRS, sampleF, signChanges, zoomWindows } from '../sample.js';
+import { closePairWindows } from '../roots.js';
+import { sampleF, signChanges, zoomWindows } from '../sample.js';
 import { standInF } from '../test-support/stand_in_f.js';
-import { ROOTS } from '../trace.js';
+import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
+
+const CLOSE_PAIRS = closePairWindows(FOUND);
 
 test('f is sampled at evenly spaced points from one end to the other, each once', () => {
   const asked = [];
@@ -64,6 +67,6 @@ test('a plot zooms in at the close pairs its range reaches or its results lie in
     { range: [-3.54, -2.46], results: [54.36, NaN], zoom: [] },
   ];
   for (const c of cases) {
-    assert.deepEqual(zoomWindows(c.range, c.results).map(near), c.zoom, `${c.range}`);
+    assert.deepEqual(zoomWindows(c.range, c.results, CLOSE_PAIRS).map(near), c.zoom, `${c.range}`);
   }
 });

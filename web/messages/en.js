@@ -1,0 +1,195 @@
+// The page's English words: every sentence and label of the pass's
+// explanations, of #convergence and of the replay's predict mode. A
+// message is a text with {name} places, or, where a count decides the
+// form, the forms of the language's plural categories (params.count). Real
+// values arrive written as the program writes them; counts as numbers.
+export default {
+  // The methods, at the start of a sentence and on labels.
+  'method.newton.long': "Newton's method",
+  'method.bisection.long': 'The bisection method',
+  'method.householder.long': "Householder's method",
+  'method.schroder.long': "Schroder's method",
+  'method.halley.long': "Halley's method",
+  'method.secant.long': 'The secant method',
+  'method.poly1.long': 'The first polynomial procedure',
+  'method.poly4.long': 'The fourth polynomial procedure',
+  'method.poly5.long': 'The fifth polynomial procedure',
+  'method.newton.short': 'Newton',
+  'method.bisection.short': 'Bisection',
+  'method.householder.short': 'Householder',
+  'method.schroder.short': 'Schroder',
+  'method.halley.short': 'Halley',
+  'method.secant.short': 'Secant',
+  'method.poly1.short': 'First polynomial',
+  'method.poly4.short': 'Fourth polynomial',
+  'method.poly5.short': 'Fifth polynomial',
+
+  'root.named': 'root {k} ({value})',
+  'root.far': "f's root {value}, outside every stage's interval",
+
+  // Why a method stopped: the stop tests that held.
+  'stop.start': 'a function value at the start was 0 or not a number, so it made no update',
+  'stop.limit': 'it reached its iteration limit ({limit})',
+  'stop.step': 'its step fell below {step} (or was not a number)',
+  'stop.residual': '|f| at its iterate fell below {residual} (or was not a number)',
+  'stop.width': 'the bracket narrowed below {width} (or its width was not a number)',
+  'stop.zero': 'f at the midpoint was 0 or not a number',
+  'stop.tolerance': 'two successive values agreed within {step} (or their difference was not a number)',
+  'stop.once': 'it evaluates its rearrangement once',
+  'stop.itsTolerance': 'its tolerance',
+  'stop.because': 'It stopped because {tests}.',
+  'stop.noTest': 'of no test the program reported',
+  'stop.became': 'At step {step} its iterate became {value}.',
+
+  // #explain: what each method of the pass did.
+  'explain.heading': 'What each method did',
+  'explain.start': 'A function value at its start {x} was 0 or not a number, so it made no update and returned its start.',
+  'explain.signsCancel':
+    'f has the same sign at both ends of the interval {a} .. {b} ({fa} and {fb}): the interval holds {count} roots of f ({roots}), whose sign changes cancel, so the interval holds no sign change, and bisection closed in on an end of it, {x}.',
+  'explain.noSignChange':
+    'f has the same sign at both ends of the interval {a} .. {b} ({fa} and {fb}), so the interval holds no sign change: bisection closed in on an end of it, {x}.',
+  'explain.diverged': 'It diverged: at update {step} its value became {value}.',
+  'explain.nan': 'At update {step} its value became not a number, and it stopped there.',
+  'explain.polyNaN':
+    'It crept away from every fixed point of its iteration: after {before} the number it takes a root of was negative, so at update {step} its value became not a number, and it stopped there.',
+  'explain.poly1':
+    'It evaluates its rearrangement of the sextic factor once: it moved the guess {from} to {x}, and lands near a root only when the guess is already close to a root of the sextic.',
+  'explain.poly1Root': "It landed at {root}, this stage's root.",
+  'explain.halleyOwn': "It works on its own function g(x) = 5e^(-x²) - 1, not on f; g's only roots, ±{roots}, are roots {which} of f.",
+  'explain.converged': {
+    one: "It converged to this stage's root, {root}, in {count} update.",
+    other: "It converged to this stage's root, {root}, in {count} updates.",
+  },
+  'explain.convergedEarly': {
+    one: "It converged to this stage's root, {root}: from update {reached} on it stayed within a few doubles of it, for the rest of its {count} update.",
+    other: "It converged to this stage's root, {root}: from update {reached} on it stayed within a few doubles of it, for the rest of its {count} updates.",
+  },
+  'explain.otherRoot': "It ran to {root}, not to this stage's root {stage}.",
+  'explain.ownFixedPoint':
+    'It settled at {x}, by {fixed}, a fixed point of its own iteration: a root of the sextic factor of f with its coefficients in full double precision. That is no root of f; the nearest is {root}.',
+  'explain.creeping':
+    'Near that fixed point its rearrangement has a slope close to 1, so it creeps: its steps fell to {tolerance} while it was still {distance} away, and it stopped there.',
+  'explain.nearByChance': 'It stopped within {within} of {root}, by chance: the fixed point it was creeping to is no root of f.',
+  'explain.halleyNoRoot': 'It stopped at {x}, which is no root of its own function g (whose roots are ±{roots}), nor of f.',
+  'explain.noRoot': 'It ended at {x}, which is no root of f (f there is {fx}).',
+  'explain.flipping': {
+    one: 'From update {from} on it was caught between two neighbouring doubles, {a} and {b}, {spacing} apart: each update undid the last. Its step test (a step below {step}) could never hold there, since two different doubles so near each other lie at least {spacing} apart, and |f| never fell below its tolerance, so it stopped only at its limit, after {count} update.',
+    other: 'From update {from} on it was caught between two neighbouring doubles, {a} and {b}, {spacing} apart: each update undid the last. Its step test (a step below {step}) could never hold there, since two different doubles so near each other lie at least {spacing} apart, and |f| never fell below its tolerance, so it stopped only at its limit, after {count} updates.',
+  },
+  'explain.cycle': {
+    one: "From update {from} on it went back and forth between {a} and {b}, {spacing} apart, each update undoing the last: so near the root f's computed values are little more than rounding errors, and its steps follow them. It stopped only at its limit, after {count} update.",
+    other: "From update {from} on it went back and forth between {a} and {b}, {spacing} apart, each update undoing the last: so near the root f's computed values are little more than rounding errors, and its steps follow them. It stopped only at its limit, after {count} updates.",
+  },
+  'explain.bracketStalled': {
+    one: 'After midpoint {at} its bracket was two neighbouring doubles, {a} and {b}, {spacing} apart, and stopped shrinking at the spacing of doubles: every later midpoint rounded to one of its ends. Its width test (a width below {width}) could never hold, so it went on, changing nothing, until its limit: {count} midpoint in all.',
+    other: 'After midpoint {at} its bracket was two neighbouring doubles, {a} and {b}, {spacing} apart, and stopped shrinking at the spacing of doubles: every later midpoint rounded to one of its ends. Its width test (a width below {width}) could never hold, so it went on, changing nothing, until its limit: {count} midpoints in all.',
+  },
+  'explain.bracketStuck': {
+    one: 'After midpoint {at} its bracket {a} .. {b} stopped changing; it went on until its limit: {count} midpoint in all.',
+    other: 'After midpoint {at} its bracket {a} .. {b} stopped changing; it went on until its limit: {count} midpoints in all.',
+  },
+  'explain.stopped': {
+    one: 'It stopped after {count} update because {tests}.',
+    other: 'It stopped after {count} updates because {tests}.',
+  },
+  'explain.bisectionOrder':
+    'Bisection halves its bracket with every midpoint, whatever f is like: it converges linearly, with rate 1/2. An observed order of its midpoints means nothing (they jump from one side of the root to the other), so none is given.',
+  'explain.order':
+    'It closed in with an observed order of {observed} (the median over {count} steps), against {theory}, the order of its update at a simple root.',
+  'explain.slower':
+    'It closed in with an observed order of only {observed} (the median over {count} steps), against {theory} at a simple root: for most of its updates it was still far from the root.',
+  'explain.closePair':
+    'Its observed order was only {observed} (the median over {count} steps), against {theory} at a simple root: root {root} has a neighbour, root {other}, only {gap} away, and from afar the two look like one double root, at which it closes in only linearly, until it comes near enough to tell them apart.',
+
+  // Why a pass was not accepted.
+  'why.lead': 'Why the pass was not accepted: {text}',
+  'why.apart': {
+    one: '{results} lay at least the tolerance {tolerance} from the third result: that made the difference.',
+    other: '{results} lay at least the tolerance {tolerance} from the third result: that made the difference.',
+  },
+  'why.result.newton': "Newton's result ({distance} away)",
+  'why.result.bisection': 'the bisection result ({distance} away)',
+  'why.signsCancel':
+    'f has the same sign at both ends of the interval {a} .. {b} ({fa} and {fb}): it holds {count} roots of f ({roots}), whose sign changes cancel, so bisection finds no sign change and ends at {x}, at an end of the interval.',
+  'why.noSignChange':
+    'f has the same sign at both ends of the interval {a} .. {b} ({fa} and {fb}), so the interval holds no sign change: bisection ends at {x}, at an end of the interval.',
+  'why.halley': "{name} finds a root of its own function g(x) = 5e^(-x²) - 1 (the second curve), not of f; g's only roots are ±{root}: {where}.",
+  'why.halleyNotNumber': 'its result is {x}',
+  'why.halleyRan': 'it ran to {x}, a root of g that is {root} of f',
+  'why.halleyRanOther': "it ran to {x}, a root of g that is {root} of f, not this stage's root {stage}",
+  'why.halleyNoRoot': 'it ended at {x}, which is no root of g',
+  'why.poly':
+    "{name} iterates a rearrangement of the sextic factor of f, with its coefficients in full double precision, so it settles at fixed points of its own iteration (roots of the sextic such as {q1} and {q2}), which lie apart from f's roots {r1} and {r2}",
+  'why.polyNotNumber': '{text}; here its value became {x}.',
+  'why.polyStopped': '{text}; it stopped at {x}.',
+  'why.polyByPair': '{text}; it stopped at {x}, by that pair.',
+  'why.poly1':
+    '{name} evaluates its rearrangement of the sextic factor once: it moves the guess {from} to {x}, and lands near a root only when the guess is already close to a root of the sextic.',
+  'why.endedWith': '{name} ended with {x}.',
+  'why.endedWithFrom': '{name} ended with {x} (from step {step}).',
+  'why.otherRoot': "{name} ran to {root}, not to this stage's root {stage}.",
+  'why.noRoot': '{name} ended at {x}, which is no root of f: it stopped because {tests}.',
+  'why.limit': {
+    one: '{name} stopped at its iteration limit ({limit}) after {count} update, at {x}.',
+    other: '{name} stopped at its iteration limit ({limit}) after {count} updates, at {x}.',
+  },
+  'why.nextTo': "{name} ended at {x}, next to this stage's root {stage}.",
+
+  // #convergence.
+  'conv.title': 'Root {stage}, pass {pass}: how fast each method closed in',
+  'conv.measure': 'Plot',
+  'conv.measure.root': "distance from the stage's root",
+  'conv.measure.residual': '|f(x)| at each iterate',
+  'conv.measure.last': 'distance from the last iterate',
+  'conv.axis': 'against',
+  'conv.axis.updates': 'updates',
+  'conv.axis.evaluations': 'evaluations made',
+  'conv.yLabel.root': '|x − root {k}|',
+  'conv.yLabel.residual': '|f(x)|',
+  'conv.yLabel.last': '|x − last iterate|',
+  'conv.xLabel.updates': 'update',
+  'conv.xLabel.evaluations': 'evaluations of f and its derivatives',
+  'conv.describe.root': "Distance of each iterate from the stage's root {value}, on a log scale, against the {axis}.",
+  'conv.describe.residual': '|f| at each iterate, on a log scale, against the {axis}.',
+  'conv.describe.last': "Distance of each iterate from the method's last iterate, on a log scale, against the {axis}.",
+  'conv.head': {
+    one: '{name}: {count} update; evaluations made: {evaluations}',
+    other: '{name}: {count} updates; evaluations made: {evaluations}',
+  },
+  'conv.none': 'none',
+  'conv.noOrder': 'no observed order (it needs three successive distances that differ)',
+  'conv.observed': {
+    one: 'observed order p {median} (at {count} step; last {last})',
+    other: 'observed order p {median} (median over {count} steps; last {last})',
+  },
+  'conv.theory': 'order of its update at a simple root: {theory}',
+  'conv.bisection': 'no observed order: bisection halves its bracket with every midpoint (linear, rate 1/2), and the order of its midpoints means nothing',
+  'conv.reuses': 'an iterate met again reuses its values, so it needs no new evaluations',
+  'conv.noDistances': 'no distances: its last iterate is not a finite number',
+  'conv.zeros.root': {
+    one: "{count} iterate exactly at the root's double (distance 0, marked below the plot)",
+    other: "{count} iterates exactly at the root's double (distance 0, marked below the plot)",
+  },
+  'conv.zeros.residual': {
+    one: '{count} iterate where f is exactly 0 (marked below the plot)',
+    other: '{count} iterates where f is exactly 0 (marked below the plot)',
+  },
+  'conv.zeros.last': {
+    one: '{count} iterate equal to the last (distance 0, marked below the plot)',
+    other: '{count} iterates equal to the last (distance 0, marked below the plot)',
+  },
+
+  // The replay's predict mode.
+  'predict.button': 'Predict',
+  'predict.label': 'Your prediction of the next iterate',
+  'predict.where': 'Your prediction for {name}',
+  'predict.reveal': 'Reveal',
+  'predict.prompt': 'Where will {name} go next? Mark the point on the axis of the replay (click it, or move this slider with the arrow keys), then press Enter or Reveal.',
+  'predict.result': 'You predicted {guess}; {name} went to {x}, {distance} away.',
+  'predict.tally': {
+    one: '{count} prediction in this pass: {distance} from the iterate.',
+    other: '{count} predictions in this pass: on average {distance} from the iterate, the nearest {best}.',
+  },
+  'predict.done': '{name} has made all its updates: nothing more to predict.',
+  'predict.value': 'x = {x}',
+};
