@@ -11,6 +11,12 @@ namespace valkaron::xmath {
 inline constexpr double EXP_MARGIN = 0x1.0010000000000p-64;
 // The bound on the pair's error, relative to exp(x)/2^e, that the margin covers.
 inline constexpr double EXP_PAIR_ERROR = 0x1.1ff1a93ba24f7p-77;
+// The reduced argument rh + rl that the pair starts from, for every x:
+// |rh| and |rl| at most these, rh + rl within EXP_REDUCTION_ERROR of
+// x - k ln2/256.
+inline constexpr double EXP_REDUCED_MAX = 0x1.62e42ff00cb90p-10;
+inline constexpr double EXP_REDUCED_TAIL = 0x1.1e3651fffb129p-60;
+inline constexpr double EXP_REDUCTION_ERROR = 0x1.0e0074e7c6b23p-112;
 // exp below 2^-1021, in units of 2^-1074: the roundings of the fraction
 // and of the ends (2^-51.999 at most).
 inline constexpr double EXP_SUBNORMAL_SLACK = 0x1.0000000000000p-51;

@@ -238,7 +238,7 @@ def exp_bounds():
     slack_need = U + U + TINY * 2 ** 54 + U * (Fr(1, 2 ** 9) + Fr(1, 2 ** 48))
     slack, _ = power_above(slack_need)
     return {'B': B, 'need': need, 'margin': margin, 'k': k, 'slack': slack,
-            'slack_need': slack_need}
+            'slack_need': slack_need, 'RH': RH, 'RL': RL, 'e_r': e_r}
 
 
 # ---------------------------------------------------------------- pow ----
@@ -447,6 +447,12 @@ def render():
         'inline constexpr double EXP_MARGIN = %s;' % hexf(ex['margin']),
         '// The bound on the pair\'s error, relative to exp(x)/2^e, that the margin covers.',
         'inline constexpr double EXP_PAIR_ERROR = %s;' % hexf(dbl_up(ex['B'])),
+        '// The reduced argument rh + rl that the pair starts from, for every x:',
+        '// |rh| and |rl| at most these, rh + rl within EXP_REDUCTION_ERROR of',
+        '// x - k ln2/256.',
+        'inline constexpr double EXP_REDUCED_MAX = %s;' % hexf(dbl_up(ex['RH'])),
+        'inline constexpr double EXP_REDUCED_TAIL = %s;' % hexf(dbl_up(ex['RL'])),
+        'inline constexpr double EXP_REDUCTION_ERROR = %s;' % hexf(dbl_up(ex['e_r'])),
         '// exp below 2^-1021, in units of 2^-1074: the roundings of the fraction',
         '// and of the ends (2^%.3f at most).' % log2_exp(ex['slack_need']),
         'inline constexpr double EXP_SUBNORMAL_SLACK = %s;' % hexf(ex['slack']),
