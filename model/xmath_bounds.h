@@ -35,6 +35,10 @@ inline constexpr double QUARTER_EXT_REACH = 0x1.0000000000000p-63;
 inline constexpr double FIFTH_W_LIMIT = 0x1.0000000000000p-40;
 inline constexpr double FIFTH_MARGIN = 0x1.0002000000000p-64;
 inline constexpr double FIFTH_PAIR_ERROR = 0x1.32de5997f6bbap-80;
+// t = ln(base) 2^-54/5 as the path computes it: at most FIFTH_T_MAX, and
+// within FIFTH_T_ERROR of its exact value.
+inline constexpr double FIFTH_T_MAX = 0x1.2a3122f15c32cp-47;
+inline constexpr double FIFTH_T_ERROR = 0x1.9602c9dba6048p-82;
 // The fifth-root estimate: its cubic is within 1.00e-04 of m^(1/5) on [1, 2],
 // and two Newton steps bring it within FIFTH_ESTIMATE (2^-49.07), relative.
 inline constexpr double FIFTH_ESTIMATE = 0x1.0000000000000p-49;

@@ -345,7 +345,7 @@ def fifth_bounds(w_limit_exp=40):
     need = (U64 * (1 + LO + E) + E + U * (LO + 2 * U64)) / (1 - U)
     margin, k = margin_form(need, U64)
     return {'E': E, 'need': need, 'margin': margin, 'k': k, 'W': WL,
-            'wk': w_limit_exp}
+            'wk': w_limit_exp, 'T': T + e_t, 'e_t': e_t}
 
 
 def fifth_estimate_bounds(points=1 << 15):
@@ -474,6 +474,10 @@ def render():
         'inline constexpr double FIFTH_W_LIMIT = %s;' % hexf(fi['W']),
         'inline constexpr double FIFTH_MARGIN = %s;' % hexf(fi['margin']),
         'inline constexpr double FIFTH_PAIR_ERROR = %s;' % hexf(dbl_up(fi['E'])),
+        '// t = ln(base) 2^-54/5 as the path computes it: at most FIFTH_T_MAX, and',
+        '// within FIFTH_T_ERROR of its exact value.',
+        'inline constexpr double FIFTH_T_MAX = %s;' % hexf(dbl_up(fi['T'])),
+        'inline constexpr double FIFTH_T_ERROR = %s;' % hexf(dbl_up(fi['e_t'])),
         '// The fifth-root estimate: its cubic is within %.2e of m^(1/5) on [1, 2],'
         % float(cubic),
         '// and two Newton steps bring it within FIFTH_ESTIMATE (2^%.2f), relative.'

@@ -2,32 +2,37 @@
 // its roundings can do, for every argument in a box at once.
 //
 // A Tracked value stands for a double the code computes, as a function of
-// one input x (the reduced argument) over a box [lo, hi]. It holds
-//   - ideal: the exact real value of the same expression, a polynomial in x
-//     (the code's constants are taken as the doubles they are);
-//   - dev: computed - ideal, as sum_i q_i(x) e_i + rest, where each e_i is
-//     the rounding of one operation divided by a bound of it (so it lies
-//     in [-1, 1], one value per argument), q_i a polynomial in x and rest a
-//     bound of what is not kept as such a term.
+// two parameters over a box: x in [x_lo, x_hi] (the reduced argument, or
+// the root's estimate) and w in [-w_max, w_max] (the estimate's relative
+// residual; 0 where there is none). It holds
+//   - ideal: a polynomial in x (negative powers allowed) and w; the
+//     code's constants are taken as the doubles they are;
+//   - dev: computed - ideal, as sum_i q_i(x, w) e_i + rest, where each e_i
+//     lies in [-1, 1] (one value per argument: the rounding of one
+//     operation divided by a bound of it, or an input known only within
+//     bounds), q_i a polynomial and rest a bound of everything not kept
+//     as such a term (products of two e_i, terms beyond the degrees kept,
+//     the remainder of a series).
 // Each rounding to double gets a new e_i with the half unit in the last
-// place of the largest result the box allows (or of 2^-1074 below the
-// normal range). The error-free transformations are exact where the type
-// can show their conditions on the box (|a| >= |b| for fast_two_sum, no
+// place of the largest result the box allows (2^-1075 below the normal
+// range), unless the type shows the operation exact: a product by a power
+// of two that stays normal, a difference of two values within a factor 2
+// (Sterbenz). The error-free transformations are exact where the type can
+// show their conditions on the box (|a| >= |b| for fast_two_sum, no
 // underflow or overflow in two_prod): their low part is then -h e_i of the
 // same e_i, so that hi + lo cancels it exactly as the code intends;
-// otherwise they are run operation by operation, with every rounding
-// counted. Because the coefficients are polynomials, a term survives only
-// where the code really leaves it, wherever x lies in the box.
+// otherwise they run the code's own operations, every rounding counted.
+// Because the coefficients are polynomials, a term survives only where
+// the code really leaves it, wherever the argument lies in the box.
 //
 // The polynomials are carried in binary128: their roundings, below 2^-110
-// of the operands (all below 4 here), are covered by the caller's slack.
-// Host-only (GCC's __float128).
+// of the operands, are covered by the caller's slack.
+// Host-only (GCC's __float128 and libquadmath).
 #pragma once
 
-#include <algorithm>
 #include <quadmath.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,60 +42,130 @@ namespace valkaron::xmath {
 
 using quad = __float128;
 
-// The box of the input and the numbering of roundings for one evaluation.
-struct TrackedBox {
-  quad lo = 0, hi = 0;
-  int next_symbol = 0;
-  // Why an error-free transformation fell back to its operations, for the
-  // report; empty when none did.
-  std::vector<std::string> notes;
-};
-inline TrackedBox tracked_box;
-
 inline quad qabs(quad v) { return v < 0 ? -v : v; }
 
-// A polynomial in x; terms beyond degree MAX go into the holder's rest.
-struct Poly {
-  static constexpr int MAX = 12;
-  quad c[MAX + 1] = {};
-  int deg = -1;  // -1: zero
+// x^i for an integer i (|i| small), by repeated products.
+inline quad ipow(quad v, int i) {
+  quad r = 1;
+  for (int n = 0; n < (i < 0 ? -i : i); ++n) r *= v;
+  return i < 0 ? 1 / r : r;
+}
 
-  static Poly constant(quad v) {
+// A polynomial in x and w: x^-LOW .. x^HIGH, w^0 .. w^WDEG.
+struct Poly {
+  static constexpr int LOW = 6, HIGH = 12, WDEG = 4;
+  quad c[LOW + HIGH + 1][WDEG + 1] = {};
+  int lo = 1, hi = 0;  // the powers of x present (none when lo > hi)
+
+  quad& at(int i, int k) { return c[i + LOW][k]; }
+  quad at(int i, int k) const { return c[i + LOW][k]; }
+  bool zero() const { return lo > hi; }
+
+  static Poly monomial(quad v, int i, int k = 0) {
     Poly p;
     if (v != 0) {
-      p.c[0] = v;
-      p.deg = 0;
+      p.at(i, k) = v;
+      p.lo = p.hi = i;
     }
     return p;
   }
+  // Narrows [lo, hi] to the powers with a nonzero coefficient.
   void trim() {
-    while (deg >= 0 && c[deg] == 0) --deg;
+    auto empty = [this](int i) {
+      for (int k = 0; k <= WDEG; ++k) {
+        if (at(i, k) != 0) return false;
+      }
+      return true;
+    };
+    while (lo <= hi && empty(lo)) ++lo;
+    while (lo <= hi && empty(hi)) --hi;
+    if (lo > hi) {
+      lo = 1;
+      hi = 0;
+    }
   }
 };
 
-// [lo, hi] enclosing p over the box (interval Horner).
+// The box of the parameters and the numbering of the e_i for one
+// evaluation, with the ranges of the powers of x and w over the box.
+struct TrackedBox {
+  quad x_lo = 0, x_hi = 0, w_max = 0;
+  int next_symbol = 0;
+  // Why an error-free transformation ran operation by operation.
+  std::vector<std::string> notes;
+  quad xp_lo[Poly::LOW + Poly::HIGH + 1], xp_hi[Poly::LOW + Poly::HIGH + 1];
+  quad wp[Poly::WDEG + 1];
+
+  TrackedBox() = default;
+  TrackedBox(quad lo, quad hi, quad w) : x_lo(lo), x_hi(hi), w_max(w) {
+    for (int i = -Poly::LOW; i <= Poly::HIGH; ++i) {
+      power_range(i, &xp_lo[i + Poly::LOW], &xp_hi[i + Poly::LOW]);
+    }
+    for (int k = 0; k <= Poly::WDEG; ++k) wp[k] = ipow(w, k);
+  }
+  // The range of x^i over the box (x^i with i < 0 only where 0 is not in it).
+  void power_range(int i, quad* lo, quad* hi) const {
+    const quad a = ipow(x_lo, i), b = ipow(x_hi, i);
+    if (i == 0) {
+      *lo = *hi = 1;
+    } else if (x_lo > 0 || x_hi < 0 || i % 2 != 0) {
+      if (i < 0 && !(x_lo > 0 || x_hi < 0)) {
+        *lo = -1 / static_cast<quad>(0);
+        *hi = 1 / static_cast<quad>(0);
+      } else {
+        *lo = std::min(a, b);
+        *hi = std::max(a, b);
+      }
+    } else {
+      *lo = 0;
+      *hi = std::max(a, b);
+    }
+  }
+  // The largest |x^i w^k| over the box.
+  quad term_sup(int i, int k) const {
+    quad lo, hi;
+    if (i >= -Poly::LOW && i <= Poly::HIGH) {
+      lo = xp_lo[i + Poly::LOW];
+      hi = xp_hi[i + Poly::LOW];
+    } else {
+      power_range(i, &lo, &hi);
+    }
+    return std::max(qabs(lo), qabs(hi)) * ipow(w_max, k);
+  }
+};
+inline TrackedBox tracked_box;
+
+// [lo, hi] enclosing p over the box, term by term.
 inline void range(const Poly& p, quad* lo, quad* hi) {
-  quad rl = 0, rh = 0;
-  for (int n = p.deg; n >= 0; --n) {
-    const quad a = rl * tracked_box.lo, b = rl * tracked_box.hi;
-    const quad c = rh * tracked_box.lo, d = rh * tracked_box.hi;
-    rl = std::min({a, b, c, d}) + p.c[n];
-    rh = std::max({a, b, c, d}) + p.c[n];
+  quad rl = 0, rh = 0, size = 0;
+  for (int i = p.lo; i <= p.hi; ++i) {
+    const quad xl = tracked_box.xp_lo[i + Poly::LOW], xh = tracked_box.xp_hi[i + Poly::LOW];
+    for (int k = 0; k <= Poly::WDEG; ++k) {
+      const quad c = p.at(i, k);
+      if (c == 0) continue;
+      const quad wk = tracked_box.wp[k];
+      quad wl = -wk, wh = wk;
+      if (k == 0) wl = wh = 1;
+      if (k > 0 && k % 2 == 0) wl = 0;
+      const quad a = c * xl * wl, b = c * xl * wh, d = c * xh * wl, e = c * xh * wh;
+      rl += std::min({a, b, d, e});
+      rh += std::max({a, b, d, e});
+      size += qabs(c) * std::max(qabs(xl), qabs(xh)) * wk;
+    }
   }
   // Widened for the roundings of the binary128 arithmetic above.
-  const quad w = (qabs(rl) + qabs(rh)) * static_cast<quad>(0x1p-100);
-  *lo = rl - w;
-  *hi = rh + w;
+  const quad widen = size * ldexpq(1, -100);
+  *lo = rl - widen;
+  *hi = rh + widen;
 }
 
-// The largest |p| over the box.
+// The largest and the least |p| over the box (the least is 0 when p may
+// vanish).
 inline quad sup(const Poly& p) {
   quad lo, hi;
   range(p, &lo, &hi);
   return std::max(qabs(lo), qabs(hi));
 }
-
-// The least |p| over the box (0 when p may vanish).
 inline quad inf(const Poly& p) {
   quad lo, hi;
   range(p, &lo, &hi);
@@ -99,45 +174,51 @@ inline quad inf(const Poly& p) {
 }
 
 inline Poly operator+(const Poly& a, const Poly& b) {
+  if (a.zero()) return b;
+  if (b.zero()) return a;
   Poly r;
-  r.deg = std::max(a.deg, b.deg);
-  for (int n = 0; n <= r.deg; ++n) r.c[n] = a.c[n] + b.c[n];
+  r.lo = std::min(a.lo, b.lo);
+  r.hi = std::max(a.hi, b.hi);
+  for (int i = r.lo; i <= r.hi; ++i) {
+    for (int k = 0; k <= Poly::WDEG; ++k) r.at(i, k) = a.at(i, k) + b.at(i, k);
+  }
   r.trim();
   return r;
 }
 
 inline Poly operator-(const Poly& a) {
   Poly r = a;
-  for (int n = 0; n <= r.deg; ++n) r.c[n] = -r.c[n];
-  return r;
-}
-
-inline Poly scaled(const Poly& a, quad k) {
-  Poly r = a;
-  for (int n = 0; n <= r.deg; ++n) r.c[n] *= k;
-  r.trim();
-  return r;
-}
-
-// a * b; the terms above degree MAX, bounded over the box, are added to
-// *dropped.
-inline Poly product(const Poly& a, const Poly& b, quad* dropped) {
-  quad wide[2 * Poly::MAX + 1] = {};
-  for (int i = 0; i <= a.deg; ++i) {
-    for (int j = 0; j <= b.deg; ++j) wide[i + j] += a.c[i] * b.c[j];
+  for (int i = r.lo; i <= r.hi; ++i) {
+    for (int k = 0; k <= Poly::WDEG; ++k) r.at(i, k) = -r.at(i, k);
   }
+  return r;
+}
+
+// a * b; the terms beyond the powers kept, bounded over the box, are added
+// to *dropped.
+inline Poly product(const Poly& a, const Poly& b, quad* dropped) {
   Poly r;
-  const quad x = std::max(qabs(tracked_box.lo), qabs(tracked_box.hi));
-  for (int n = 0; n <= a.deg + b.deg; ++n) {
-    if (n <= Poly::MAX) {
-      r.c[n] = wide[n];
-    } else {
-      quad xn = 1;
-      for (int k = 0; k < n; ++k) xn *= x;
-      *dropped += qabs(wide[n]) * xn;
+  if (a.zero() || b.zero()) return r;
+  r.lo = std::max(a.lo + b.lo, -Poly::LOW);
+  r.hi = std::min(a.hi + b.hi, Poly::HIGH);
+  for (int i = a.lo; i <= a.hi; ++i) {
+    for (int k = 0; k <= Poly::WDEG; ++k) {
+      const quad ca = a.at(i, k);
+      if (ca == 0) continue;
+      for (int j = b.lo; j <= b.hi; ++j) {
+        for (int l = 0; l <= Poly::WDEG; ++l) {
+          const quad cb = b.at(j, l);
+          if (cb == 0) continue;
+          if (i + j < -Poly::LOW || i + j > Poly::HIGH || k + l > Poly::WDEG) {
+            *dropped += qabs(ca * cb) * tracked_box.term_sup(i + j, k + l);
+          } else {
+            r.at(i + j, k + l) += ca * cb;
+          }
+        }
+      }
     }
   }
-  r.deg = std::min(a.deg + b.deg, Poly::MAX);
+  if (r.lo > r.hi) return Poly{};
   r.trim();
   return r;
 }
@@ -154,21 +235,20 @@ struct Tracked {
 
   Tracked() = default;
   // A constant of the code: exact.
-  Tracked(double v) : ideal(Poly::constant(v)) {}  // NOLINT: used as double is
+  Tracked(double v) : ideal(Poly::monomial(v, 0)) {}  // NOLINT: stands for a double
 
-  // The input x itself, exact.
-  static Tracked input() {
+  // A value given by its ideal, exact.
+  static Tracked of(const Poly& p) {
     Tracked t;
-    t.ideal.c[1] = 1;
-    t.ideal.deg = 1;
+    t.ideal = p;
     return t;
   }
-  // An input of ideal 0 known only to lie within [-bound, bound]: one
-  // symbol of its own (the caller finds it by number).
+  // An input known only to lie within [-bound, bound]: ideal 0 and one
+  // e_i of its own, whose number *symbol receives.
   static Tracked within(quad bound, int* symbol) {
     Tracked t;
     *symbol = tracked_box.next_symbol++;
-    t.dev.push_back({*symbol, Poly::constant(bound)});
+    t.dev.push_back({*symbol, Poly::monomial(bound, 0)});
     return t;
   }
 };
@@ -180,11 +260,17 @@ inline quad dev_bound(const Tracked& t) {
   return s;
 }
 
-// Bounds of |computed| over the box.
+// The range of the computed value over the box.
+inline void computed_range(const Tracked& t, quad* lo, quad* hi) {
+  range(t.ideal, lo, hi);
+  const quad d = dev_bound(t);
+  *lo -= d;
+  *hi += d;
+}
 inline quad upper(const Tracked& t) { return sup(t.ideal) + dev_bound(t); }
 inline quad lower(const Tracked& t) { return std::max<quad>(0, inf(t.ideal) - dev_bound(t)); }
 
-inline bool is_zero(const Tracked& t) { return t.ideal.deg < 0 && t.dev.empty() && t.rest == 0; }
+inline bool is_zero(const Tracked& t) { return t.ideal.zero() && t.dev.empty() && t.rest == 0; }
 
 // Half a unit in the last place of a double of magnitude at most m.
 inline quad half_ulp(quad m) {
@@ -205,7 +291,7 @@ inline std::vector<TrackedTerm> merged(const std::vector<TrackedTerm>& a,
       r.push_back(b[j++]);
     } else {
       TrackedTerm t{a[i].symbol, a[i].q + b[j].q};
-      if (t.q.deg >= 0) r.push_back(t);  // a rounding that cancels is gone
+      if (!t.q.zero()) r.push_back(t);  // a rounding that cancels is gone
       ++i;
       ++j;
     }
@@ -219,6 +305,13 @@ inline Tracked exact_sum(const Tracked& a, const Tracked& b) {
   r.ideal = a.ideal + b.ideal;
   r.dev = merged(a.dev, b.dev);
   r.rest = a.rest + b.rest;
+  return r;
+}
+
+inline Tracked operator-(const Tracked& a) {
+  Tracked r = a;
+  r.ideal = -a.ideal;
+  for (TrackedTerm& t : r.dev) t.q = -t.q;
   return r;
 }
 
@@ -236,11 +329,11 @@ inline Tracked exact_product(const Tracked& a, const Tracked& b) {
   return r;
 }
 
-// The rounding of an exact result to double: a new symbol, and its number.
+// The rounding of an exact result to double: a new e_i, and its number.
 inline int add_rounding(Tracked* r) {
   const quad h = half_ulp(upper(*r));
   const int symbol = tracked_box.next_symbol++;
-  if (h != 0) r->dev.push_back({symbol, Poly::constant(h)});
+  if (h != 0) r->dev.push_back({symbol, Poly::monomial(h, 0)});
   return symbol;
 }
 
@@ -249,33 +342,69 @@ inline Tracked rounded(Tracked r) {
   return r;
 }
 
-inline Tracked operator-(const Tracked& a) {
-  Tracked r = a;
-  r.ideal = -a.ideal;
-  for (TrackedTerm& t : r.dev) t.q = -t.q;
-  return r;
+inline Tracked operator+(const Tracked& a, const Tracked& b) { return rounded(exact_sum(a, b)); }
+
+inline Tracked operator-(const Tracked& a, const Tracked& b) {
+  Tracked r = exact_sum(a, -b);
+  // Two values of one sign within a factor 2 of each other: exact.
+  quad al, ah, bl, bh;
+  computed_range(a, &al, &ah);
+  computed_range(b, &bl, &bh);
+  if (al > 0 && bl > 0 && ah <= 2 * bl && bh <= 2 * al) return r;
+  return rounded(r);
 }
 
-inline Tracked operator+(const Tracked& a, const Tracked& b) { return rounded(exact_sum(a, b)); }
-inline Tracked operator-(const Tracked& a, const Tracked& b) { return rounded(exact_sum(a, -b)); }
+// Whether t is a constant power of two.
+inline bool power_of_two(const Tracked& t) {
+  if (!(t.ideal.lo == 0 && t.ideal.hi == 0) || !t.dev.empty() || t.rest != 0) return false;
+  for (int k = 1; k <= Poly::WDEG; ++k) {
+    if (t.ideal.at(0, k) != 0) return false;
+  }
+  int e;
+  return qabs(frexpq(t.ideal.at(0, 0), &e)) == static_cast<quad>(0.5);
+}
 
 inline Tracked operator*(const Tracked& a, const Tracked& b) {
   Tracked r = exact_product(a, b);
   // A power of two times a value that stays normal is exact.
-  for (const Tracked* k : {&a, &b}) {
-    if (k->ideal.deg == 0 && k->dev.empty() && k->rest == 0) {
-      int e;
-      const quad m = frexpq(k->ideal.c[0], &e);
-      if ((m == static_cast<quad>(0.5) || m == static_cast<quad>(-0.5)) && lower(r) >= static_cast<quad>(0x1p-1022)) return r;
-    }
-  }
+  if ((power_of_two(a) || power_of_two(b)) && lower(r) >= ldexpq(1, -1022)) return r;
   return rounded(r);
+}
+
+// a / b, for b whose ideal is c x^m (1 + u) with c a power of two and u
+// small: 1/b = x^-m/c (1 - v + v^2 - ...), v = b x^-m/c - 1 with its
+// deviation, to v^(WDEG+1) and the remainder of the series.
+inline Tracked operator/(const Tracked& a, const Tracked& b) {
+  int m = b.ideal.lo;
+  const quad c = b.ideal.at(m, 0);
+  int e;
+  if (b.ideal.zero() || c == 0 || qabs(frexpq(c, &e)) != static_cast<quad>(0.5)) {
+    tracked_box.notes.push_back("division: divisor without a leading power of x");
+    Tracked r;
+    r.rest = 1 / static_cast<quad>(0);
+    return r;
+  }
+  const Tracked lead = Tracked::of(Poly::monomial(c, m));
+  const Tracked inv_lead = Tracked::of(Poly::monomial(1 / c, -m));
+  const Tracked v = exact_product(exact_sum(b, -lead), inv_lead);
+  const quad vmax = upper(v);
+  Tracked series = Tracked(1.0), power = Tracked(1.0);
+  for (int n = 1; n <= Poly::WDEG + 1; ++n) {
+    power = exact_product(power, -v);
+    series = exact_sum(series, power);
+  }
+  series.rest += ipow(vmax, Poly::WDEG + 2) / (1 - vmax);
+  if (!(vmax < static_cast<quad>(0.5))) series.rest = 1 / static_cast<quad>(0);
+  return rounded(exact_product(a, exact_product(series, inv_lead)));
 }
 
 inline Tracked operator*(const Tracked& a, double b) { return a * Tracked(b); }
 inline Tracked operator*(double a, const Tracked& b) { return Tracked(a) * b; }
 inline Tracked operator+(const Tracked& a, double b) { return a + Tracked(b); }
 inline Tracked operator+(double a, const Tracked& b) { return Tracked(a) + b; }
+inline Tracked operator-(const Tracked& a, double b) { return a - Tracked(b); }
+inline Tracked operator-(double a, const Tracked& b) { return Tracked(a) - b; }
+inline Tracked operator/(double a, const Tracked& b) { return Tracked(a) / b; }
 
 // The error-free transformations, exact where the box shows their
 // conditions; otherwise the code's own operations, each rounding counted.
@@ -299,8 +428,8 @@ inline pair<Tracked> fast_two_sum(Tracked a, Tracked b) {
 // Dekker's product is exact when the factors stay below 2^995 and the
 // product above 2^-960 (so that no partial product loses a bit).
 inline bool product_exact(const Tracked& a, const Tracked& b, const Tracked& p) {
-  const quad top = static_cast<quad>(0x1p995);
-  return upper(a) < top && upper(b) < top && lower(p) >= static_cast<quad>(0x1p-960);
+  const quad top = ldexpq(1, 995);
+  return upper(a) < top && upper(b) < top && lower(p) >= ldexpq(1, -960);
 }
 
 inline pair<Tracked> two_prod(Tracked a, Tracked b) {
