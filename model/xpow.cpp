@@ -8,8 +8,9 @@
 // pair, gives the root as an unevaluated sum y = hi + lo, and when both
 // ends of [y - m, y + m], m = hi * MARGIN, round to the same double, that
 // double is the answer (the 64-bit rounding moves a value by at most 2^-64
-// of itself; tools/xmath_bounds.py derives the margins, and
-// tests/model/bound_test.cpp checks them against these operations). The
+// of itself; tools/xmath_bounds.py derives the margins from the pairs'
+// error budgets, and tests/model/tracked_bound_test.cpp proves those from
+// the operations of model/pow_eval.h for every base). The
 // slow path, one for both degrees, corrects the estimate in pair arithmetic
 // of the extended type and then settles the rounding exactly: the bounds
 // of the candidate's rounding interval, raised to the N-th power in

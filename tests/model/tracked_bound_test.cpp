@@ -14,7 +14,8 @@
 // Reordering an operation, dropping a low part, changing a coefficient or
 // a table entry changes these terms, and a test fails as soon as the bound
 // that the path's margin relies on (model/xmath_bounds.h) is no longer
-// implied.
+// implied. Those bounds are budgets that tools/xmath_bounds.py states and
+// derives the margins from: these tests are what shows them.
 //
 // Host-only: binary128 arithmetic comes from GCC's libquadmath.
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ quad ExpSeriesRest(quad scale, quad x_max) {
 // The pair's error over the box of rh, relative to exp(x)/2^e: against
 // 2^(j/256) e^(rh + rl), rl = EXP_REDUCED_TAIL times its e_i, and against
 // exp(r), r within EXP_REDUCTION_ERROR of rh + rl.
-quad ExpBox(int j, quad lo, quad hi) {
+quad ExpBox(int j, quad lo, quad hi, quad* tail) {
   tracked_box = TrackedBox(lo, hi, 0);
   const quad tail_bound = EXP_REDUCED_TAIL;
   const quad reduction = EXP_REDUCTION_ERROR;
@@ -115,6 +116,7 @@ quad ExpBox(int j, quad lo, quad hi) {
   const ExpEval<Tracked> y =
       exp_eval(rh, rl, Tracked(EXP_TABLE_D[j][0]), Tracked(EXP_TABLE_D[j][1]));
   const Tracked sum = exact_sum(y.hi, y.tail);
+  *tail = upper(y.tail);
 
   const quad target = exp2q(static_cast<quad>(j) / 256);
   const quad x = fmaxq(fabsq(lo), fabsq(hi));
@@ -151,10 +153,11 @@ std::vector<std::pair<quad, quad>> BinadeBoxes(quad top, int deepest) {
 
 TEST(TrackedBounds, ExpPairForEveryReducedArgument) {
   const auto boxes = BinadeBoxes(EXP_REDUCED_MAX, 40);
-  Worst worst;
+  Worst worst, tail;
   for (int j = 0; j < 256; ++j) {
     for (const auto& [lo, hi] : boxes) {
-      const quad error = ExpBox(j, lo, hi);
+      quad tail_max;
+      const quad error = ExpBox(j, lo, hi, &tail_max);
       char at[96];
       std::snprintf(at, sizeof at, "j = %d, rh in [%.4g, %.4g]", j, static_cast<double>(lo),
                     static_cast<double>(hi));
@@ -162,12 +165,15 @@ TEST(TrackedBounds, ExpPairForEveryReducedArgument) {
       // steps' conditions.
       ExpectExact(lo < 0 && hi > 0, at);
       worst.Record(error, at);
+      tail.Record(tail_max, at);
     }
   }
-  std::printf("exp pair: error at most 2^%.3f (%s); EXP_PAIR_ERROR 2^%.3f\n", Log2(worst.error),
-              worst.where.c_str(), Log2(EXP_PAIR_ERROR));
+  std::printf("exp pair: error at most 2^%.3f (%s), EXP_PAIR_ERROR 2^%.3f; |tail| at most 2^%.3f\n",
+              Log2(worst.error), worst.where.c_str(), Log2(EXP_PAIR_ERROR), Log2(tail.error));
   EXPECT_LE(worst.error, static_cast<quad>(EXP_PAIR_ERROR))
       << "model/exp_eval.h no longer implies EXP_PAIR_ERROR";
+  EXPECT_LE(tail.error, static_cast<quad>(EXP_TAIL_MAX))
+      << "model/exp_eval.h no longer implies EXP_TAIL_MAX";
 }
 
 // -------------------------------------------------------------- roots ----
@@ -208,12 +214,13 @@ std::vector<std::pair<quad, quad>> EvenBoxes(quad lo, quad hi, int count) {
 TEST(TrackedBounds, QuarterPairForEveryBase) {
   const quad d = sqrtq(ipow(1 + unit, 3)) - 1;
   const quad w_max = (1 / ipow(1 - d, 4) - 1) * (1 + ldexpq(1, -60));
-  Worst worst;
+  Worst worst, low;
   for (const auto& [lo, hi] : EvenBoxes(1, 2, 256)) {
     tracked_box = TrackedBox(lo, hi, w_max);
     const Tracked y = Tracked::of(Poly::monomial(1, 1));
     const Tracked b = Tracked::of(Poly::monomial(1, 4) + Poly::monomial(1, 4, 1));
-    const Tracked sum = exact_sum(y, quarter_correction(b, y));
+    const Tracked corr = quarter_correction(b, y);
+    const Tracked sum = exact_sum(y, corr);
     quad error = Gap(sum.ideal, RootSeries(static_cast<quad>(0.25), 1)) +
                  RootSeriesRest(static_cast<quad>(0.25), hi, w_max);
     error += TermsBound(sum, -1) + binary128_slack;
@@ -222,11 +229,15 @@ TEST(TrackedBounds, QuarterPairForEveryBase) {
                   static_cast<double>(hi));
     ExpectExact(false, at);
     worst.Record(error / lo, at);
+    low.Record(upper(corr) / lo, at);
   }
-  std::printf("quarter pair: error at most 2^%.3f of y (%s); QUARTER_PAIR_ERROR 2^%.3f\n",
-              Log2(worst.error), worst.where.c_str(), Log2(QUARTER_PAIR_ERROR));
+  std::printf("quarter pair: error at most 2^%.3f of y (%s), QUARTER_PAIR_ERROR 2^%.3f; "
+              "|corr| at most 2^%.3f of y\n",
+              Log2(worst.error), worst.where.c_str(), Log2(QUARTER_PAIR_ERROR), Log2(low.error));
   EXPECT_LE(worst.error, static_cast<quad>(QUARTER_PAIR_ERROR))
       << "model/pow_eval.h no longer implies QUARTER_PAIR_ERROR";
+  EXPECT_LE(low.error, static_cast<quad>(QUARTER_CORR_MAX))
+      << "model/pow_eval.h no longer implies QUARTER_CORR_MAX";
 }
 
 // z^(1/5) base^(2^-54/5) from the estimate y of z^(1/5), z in [1, 32): y
@@ -239,7 +250,7 @@ TEST(TrackedBounds, FifthPairForEveryBase) {
   const quad t_max = FIFTH_T_MAX;
   const quad t_error = FIFTH_T_ERROR;
   const quad a = static_cast<quad>(1) / 5;
-  Worst worst;
+  Worst worst, low;
   for (const auto& [lo, hi] : EvenBoxes(1 - 2 * estimate, 2 + 4 * estimate, 256)) {
     tracked_box = TrackedBox(lo, hi, w_max);
     int t_symbol;
@@ -267,11 +278,15 @@ TEST(TrackedBounds, FifthPairForEveryBase) {
                   static_cast<double>(hi));
     ExpectExact(false, at);
     worst.Record(error / lo, at);
+    low.Record(upper(f.lo) / lo, at);
   }
-  std::printf("fifth pair: error at most 2^%.3f of y (%s); FIFTH_PAIR_ERROR 2^%.3f\n",
-              Log2(worst.error), worst.where.c_str(), Log2(FIFTH_PAIR_ERROR));
+  std::printf("fifth pair: error at most 2^%.3f of y (%s), FIFTH_PAIR_ERROR 2^%.3f; "
+              "|lo| at most 2^%.3f of y\n",
+              Log2(worst.error), worst.where.c_str(), Log2(FIFTH_PAIR_ERROR), Log2(low.error));
   EXPECT_LE(worst.error, static_cast<quad>(FIFTH_PAIR_ERROR))
       << "model/pow_eval.h no longer implies FIFTH_PAIR_ERROR";
+  EXPECT_LE(low.error, static_cast<quad>(FIFTH_LO_MAX))
+      << "model/pow_eval.h no longer implies FIFTH_LO_MAX";
 }
 
 }  // namespace
