@@ -53,7 +53,7 @@ inline quad ipow(quad v, int i) {
 
 // A polynomial in x and w: x^-LOW .. x^HIGH, w^0 .. w^WDEG.
 struct Poly {
-  static constexpr int LOW = 6, HIGH = 12, WDEG = 4;
+  static constexpr int LOW = 6, HIGH = 10, WDEG = 2;
   quad c[LOW + HIGH + 1][WDEG + 1] = {};
   int lo = 1, hi = 0;  // the powers of x present (none when lo > hi)
 
