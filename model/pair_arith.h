@@ -43,12 +43,12 @@ template <class T>
 }
 
 // a split into two halves of at most half the significand each, a = hi + lo:
-// 26 bits for double (|a| below 2^995, so that the scaled value stays
-// finite), 32 for the extended type.
+// 32 bits for the extended type, 26 for double and for the types that stand
+// for a double (|a| below 2^995, so that the scaled value stays finite).
 template <class T>
 [[gnu::always_inline]] inline pair<T> split(T a) {
-  constexpr double splitter = std::is_same_v<T, double> ? 134217729.0    // 2^27 + 1
-                                                        : 4294967297.0;  // 2^32 + 1
+  constexpr double splitter = std::is_same_v<T, ext> ? 4294967297.0    // 2^32 + 1
+                                                     : 134217729.0;  // 2^27 + 1
   const T c = splitter * a;
   const T hi = c - (c - a);
   return {hi, a - hi};

@@ -6,12 +6,13 @@
 // The fast path works in double arithmetic: r as a pair rh + rl, exp(r) - 1
 // by a short polynomial with the leading terms kept exact, and the product
 // with T[j] = t0 + t1 as an unevaluated sum y = hi + tail close to
-// exp(x) / 2^e (which lies in [0.9986, 1.9974)). The 64-bit rounding moves
-// a value by at most 2^-64 of itself, so when both ends of [y - m, y + m],
+// exp(x) / 2^e (model/exp_eval.h). The 64-bit rounding moves a value by at
+// most 2^-64 of itself, so when both ends of [y - m, y + m],
 // m = hi * EXP_MARGIN, round to the same double, that double is the answer;
-// tools/xmath_bounds.py derives EXP_MARGIN from these operations, and
-// tests/model/bound_test.cpp checks the pair against its bound. This
-// leaves about one argument in 2000 to the slow path, which redoes the
+// tools/xmath_bounds.py derives EXP_MARGIN from the pair's error bound, and
+// tests/model/tracked_bound_test.cpp proves that bound from the operations
+// of model/exp_eval.h for every reduced argument. This leaves about one
+// argument in 2000 to the slow path, which redoes the
 // whole computation in pair arithmetic of the extended type and rounds the
 // pair once. Results below the smallest normal double are rounded the same
 // way onto the grid of subnormals. Where even the slow path's bound leaves
@@ -22,6 +23,7 @@
 
 #include "model/ball_math.h"
 #include "model/ball_rounding.h"
+#include "model/exp_eval.h"
 #include "model/exp_table.h"
 #include "model/fast_path_constants.h"
 #include "model/pair_arith.h"
@@ -71,20 +73,8 @@ Reduced reduce(double x) {
   const double rh = r.hi;
   const double rl = r.lo - kd * EXP_D3;
 
-  // exp(r) - 1 = s + lo, with s = rh + rh^2/2 exact as a pair, the tail
-  // rh^3 (1/6 + rh/24 + rh^2/120 + rh^3/720) and rl (1 + rh + rh^2/2).
-  const dpair sq = two_square(rh);
-  const dpair s = fast_two_sum(rh, sq.hi * 0.5);
-  const double c = 1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)));
-  const double lo = (sq.hi * rh) * c + (rl + (s.lo + (sq.lo * 0.5 + rl * s.hi)));
-
-  // 2^(j/256) exp(r) = (t0 + t1)(1 + s.hi + lo) = h.hi + tail: t0 + t0*s.hi
-  // exactly, the rest in one double, t1*lo left out.
-  const double t0 = EXP_TABLE_D[red.j][0];
-  const double t1 = EXP_TABLE_D[red.j][1];
-  const dpair p = two_prod(t0, s.hi);
-  const dpair h = fast_two_sum(t0, p.hi);
-  return {h.hi, h.lo + (t0 * lo + (p.lo + (t1 + t1 * s.hi))), red.e};
+  const ExpEval<double> y = exp_eval(rh, rl, EXP_TABLE_D[red.j][0], EXP_TABLE_D[red.j][1]);
+  return {y.hi, y.tail, red.e};
 }
 
 ExpPair exp_pair(double x) { return exp_pair_of(x); }

@@ -8,8 +8,9 @@
 // pair, gives the root as an unevaluated sum y = hi + lo, and when both
 // ends of [y - m, y + m], m = hi * MARGIN, round to the same double, that
 // double is the answer (the 64-bit rounding moves a value by at most 2^-64
-// of itself; tools/xmath_bounds.py derives the margins, and
-// tests/model/bound_test.cpp checks them against these operations). The
+// of itself; tools/xmath_bounds.py derives the margins from the pairs'
+// error budgets, and tests/model/tracked_bound_test.cpp proves those from
+// the operations of model/pow_eval.h for every base). The
 // slow path, one for both degrees, corrects the estimate in pair arithmetic
 // of the extended type and then settles the rounding exactly: the bounds
 // of the candidate's rounding interval, raised to the N-th power in
@@ -22,6 +23,7 @@
 #include "model/exp_table.h"
 #include "model/fast_path_constants.h"
 #include "model/pair_arith.h"
+#include "model/pow_eval.h"
 #include "model/root_check.h"
 #include "model/xmath.h"
 #include "model/xmath_bounds.h"
@@ -89,7 +91,6 @@ constexpr double delta_scale = 0x1p-54;
 
 // Inlined into the fast path; the tests call it through quarter_pair.
 [[gnu::always_inline]] inline QuarterPair quarter_pair_of(double base) {
-  using dpair = pair<double>;
   // Far from 1, scale by 2^-+960 so that no product below underflows or
   // overflows; the root is then scaled back by 2^+-240, exactly.
   double b = base;
@@ -99,17 +100,10 @@ constexpr double delta_scale = 0x1p-54;
     b *= large ? 0x1p-960 : 0x1p960;
     scale = large ? 0x1p240 : 0x1p-240;
   }
-  const double quarter_inv = 0.25 / b;  // ready by the time it is needed
-  // Two correctly rounded square roots: y close to b^(1/4).
+  // Two correctly rounded square roots: y close to b^(1/4), corrected by
+  // its residual (model/pow_eval.h).
   const double y = std::sqrt(std::sqrt(b));
-  // b - y^4: y^2 = y2.hi + y2.lo and y2.hi^2 exactly, and b - y4.hi is
-  // exact (the two are within a factor 2).
-  const dpair y2 = two_square(y);
-  const dpair y4 = two_square(y2.hi);
-  const double res = (b - y4.hi) - (y4.lo + 2 * y2.hi * y2.lo);
-  // b^(1/4) = y (1 + w)^(1/4), w = res / y^4: y + res / (4 y^3), and
-  // res / (4b) * y is that to first order.
-  return {y, (res * quarter_inv) * y, scale};
+  return {y, quarter_correction(b, y), scale};
 }
 
 QuarterPair quarter_pair(double base) { return quarter_pair_of(base); }
@@ -145,26 +139,14 @@ bool pow_quarter_fast(double base, double* out) {
 
 // Inlined into the fast path; the tests call it through fifth_pair.
 [[gnu::always_inline]] inline FifthPair fifth_pair_of(double base) {
-  using dpair = pair<double>;
   const Scaled b = scale_down(base, 5);
   const double z = b.z;
-  const double inv = 1 / z;  // ready by the time it is needed
   const double y = fifth_root_close(b.m, b.rem, z);
-  // z - y^5: y^2 and y2.hi^2 exactly, y^4 * y as a pair, and z - y5.hi is
-  // exact (the two are within a factor 2).
-  const dpair y2 = two_square(y);
-  const dpair y4 = two_square(y2.hi);
-  const double y4lo = y4.lo + 2 * y2.hi * y2.lo;
-  const dpair y5 = two_prod(y4.hi, y);
-  const double res = (z - y5.hi) - (y5.lo + y4lo * y);
-  // z^(1/5) = y (1 + w)^(1/5) = y (1 + w/5 - 2w^2/25 + ...), w = res / y^5,
-  // which res / z is to first order.
-  const double w = res * inv;
   // base^(2^-54/5) = 1 + t + ..., t from ln(base) by the series to s^7.
   const pair<double> lb = log_parts<double>(b.m, b.e, 4);
   const double t = (lb.hi + lb.lo) * (delta_scale / 5);
-  // y (1 + w/5 - 2w^2/25)(1 + t) = y + lo, y (w/5) t left out.
-  return {y, y * (w * (0.2 - w * 0.08)) + y * t, w, b.q};
+  const FifthEval<double> f = fifth_correction(z, y, t);
+  return {y, f.lo, f.w, b.q};
 }
 
 FifthPair fifth_pair(double base) { return fifth_pair_of(base); }

@@ -1,13 +1,11 @@
-// The error bounds that the fast paths' margins cover (model/xmath_bounds.h,
-// derived by tools/xmath_bounds.py), checked against the paths' own pairs:
-// exp_pair, quarter_pair and fifth_pair are the sequences of operations the
-// fast paths run, and their results are compared here with binary128
-// references (libquadmath, within a few units of 2^-113) over the whole
-// range of arguments and at the ends of each reduction, where the
-// polynomial and the table are worst. Reordering an operation, changing a
-// coefficient or a table entry moves the pairs by far more than the slack
-// the derivation leaves, and these checks fail; the derivation then has to
-// be redone for the new sequence.
+// The error bounds that the fast paths' margins cover (model/xmath_bounds.h),
+// measured on the paths' own pairs: exp_pair, quarter_pair and fifth_pair
+// run the whole paths, reduction and estimates included, and their results
+// are compared here with binary128 references (libquadmath, within a few
+// units of 2^-113) over the whole range of arguments and at the ends of each
+// reduction, where the polynomial and the table are worst. The proof for
+// every argument is tests/model/tracked_bound_test.cpp; this is its check
+// from outside, against the functions themselves.
 //
 // Host-only: binary128 arithmetic comes from GCC's libquadmath.
 #include <gtest/gtest.h>
