@@ -48,6 +48,9 @@ const state = {
   // the program waited for input, and to the last time.
   firstPromptMs: null,
   promptMs: null,
+  // Where the program runs: 'worker', or 'page' in a browser that cannot
+  // start one.
+  programThread: null,
   // Resolves once the pictures have drawn everything reported so far.
   drawn: () => loadPictures().then((pictures) => pictures.drawn()),
 };
@@ -221,6 +224,9 @@ async function play() {
         return line;
       },
       files,
+      started: (module, thread) => {
+        state.programThread = thread;
+      },
       onTrace,
       onPass: (report, f, g) => toPictures((p) => p.onPass(report, f, g)),
       onCoordinates: (sets, f) => toPictures((p) => p.onCoordinates(sets, f)),
