@@ -166,9 +166,10 @@ function showEnding(status) {
 }
 
 // A pass's trace: its rows of trace.csv are kept as Blobs (their bytes are
-// held by the browser, not in the page's strings), made a piece at a time
-// in tasks of their own after the program's; its values go to the
-// pictures (which keep only the pass they show).
+// held by the browser, not in the page's strings): as they come from a run
+// in a worker, else made a piece at a time in tasks of their own after the
+// program's; its values go to the pictures (which keep only the pass they
+// show).
 const PIECE = 1 << 15;
 let unsaved = [];
 
@@ -176,7 +177,10 @@ let unsaved = [];
 function keepPiece() {
   if (unsaved.length === 0) return false;
   const text = unsaved[0];
-  if (text.length <= PIECE) {
+  if (text instanceof Blob) {
+    state.traceParts.push(text);
+    unsaved.shift();
+  } else if (text.length <= PIECE) {
     state.traceParts.push(new Blob([text]));
     unsaved.shift();
   } else {

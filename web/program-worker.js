@@ -12,6 +12,7 @@
 //                                     store is the program's whenever the
 //                                     page hears from the run
 //   {type: 'trace' | 'pass' | 'coordinates', what}   the observer's reports
+//                                     (a trace's csv as a Blob)
 //   {type: 'log', text, error}        the runtime's own messages
 //   {type: 'running'}                 the program's module is instantiated
 //   {type: 'exit', status}            the program has ended
@@ -74,7 +75,9 @@ function start({ module, files: given }) {
       exit: (status) => post({ type: 'exit', status }),
     },
     onValkaronPass: (what) => post({ type: 'pass', what }),
-    onValkaronTrace: (what) => post({ type: 'trace', what }, traceBuffers(what)),
+    // The pass's rows of trace.csv go as a Blob, made here: the page keeps
+    // them without turning their text into bytes itself.
+    onValkaronTrace: (what) => post({ type: 'trace', what: { ...what, csv: new Blob([what.csv]) } }, traceBuffers(what)),
     onValkaronCoordinates: (what) => post({ type: 'coordinates', what }),
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(module, imports).then((instance) => {

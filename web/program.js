@@ -24,7 +24,9 @@
 //                           seven coordinate sets, and f
 //   onTrace(trace, f, g)    optional: after the three methods of each pass
 //                           have run (before onPass of that pass), every
-//                           iterate of each; g is Halley's own function
+//                           iterate of each; g is Halley's own function;
+//                           trace.csv, the pass's rows of trace.csv, is a
+//                           string, or a Blob from a run in a worker
 // The reports arrive in the order the program makes them, as data; f and g
 // are the page's own instance of the module (which never runs the
 // program), called at once. A fault in a handler is logged and does not
