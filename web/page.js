@@ -91,6 +91,7 @@ programConsole.onWait(() => {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
     whenIdle(() => {
+      programConsole.measureCharacters();
       loadPictures();
       // The first Blob a page makes costs more than the next ones: made
       // now, it spares the first pass's rows that cost.

@@ -48,6 +48,20 @@ function fontFor(width) {
   return MIN_FONT_PX;
 }
 
+// The terminal measures a character's width the first time it draws it,
+// and every measure makes the browser lay out what has changed on the page
+// since the last: drawn after a pass, whose output brings characters the
+// banner had none of, that is a layout for each of them, with whatever the
+// pictures have just drawn. Measured ahead, on a page at rest, each costs
+// next to nothing. The width cache is the terminal's own (its DOM
+// renderer's); should a version of xterm.js keep it elsewhere, nothing is
+// measured ahead.
+function measureCharacters(terminal) {
+  const cache = terminal._core?._renderService?._renderer?.value?._widthCache;
+  if (typeof cache?.get !== 'function') return;
+  for (let code = 0x21; code < 0x7f; code++) cache.get(String.fromCharCode(code), false, false);
+}
+
 export function createConsole(element) {
   const terminal = new Terminal({
     cols: WIDE_COLUMNS,
@@ -143,6 +157,9 @@ export function createConsole(element) {
 
   return {
     terminal,
+    // Measures the printable ASCII characters ahead, while the page is
+    // idle (see measureCharacters).
+    measureCharacters: () => measureCharacters(terminal),
     // The program's output, one write per record.
     write(bytes) {
       terminal.write(bytes);
