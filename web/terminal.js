@@ -62,6 +62,37 @@ function measureCharacters(terminal) {
   for (let code = 0x21; code < 0x7f; code++) cache.get(String.fromCharCode(code), false, false);
 }
 
+// The text for screen readers sets each row it refreshes and measures it
+// at once, one row after another: a layout of the page for every row of
+// the screen when the output scrolls. Here the rows that one refresh
+// touches are measured together, after it has set them all (one layout),
+// and scaled as the terminal scales each. Should a version of xterm.js
+// work otherwise, its own way stands.
+function measureRowsTogether(terminal) {
+  const rows = terminal._core?._accessibilityManager?.value;
+  if (typeof rows?._alignRowWidth !== 'function' || !(rows._rowColumns instanceof WeakMap || rows._rowColumns instanceof Map)) return;
+  const cellWidth = () => rows._renderService?.dimensions?.css?.cell?.width;
+  if (typeof cellWidth() !== 'number') return;
+  let pending = null;
+  const alignAll = () => {
+    const elements = [...pending];
+    pending = null;
+    for (const element of elements) element.style.transform = '';
+    const widths = elements.map((element) => element.getBoundingClientRect().width);
+    elements.forEach((element, i) => {
+      const lastColumn = rows._rowColumns.get(element)?.at(-1);
+      if (lastColumn) element.style.transform = `scaleX(${(lastColumn * cellWidth()) / widths[i]})`;
+    });
+  };
+  rows._alignRowWidth = (element) => {
+    if (pending === null) {
+      pending = new Set();
+      queueMicrotask(alignAll);
+    }
+    pending.add(element);
+  };
+}
+
 export function createConsole(element) {
   const terminal = new Terminal({
     cols: WIDE_COLUMNS,
@@ -77,6 +108,7 @@ export function createConsole(element) {
   const fit = new FitAddon();
   terminal.loadAddon(fit);
   terminal.open(element);
+  measureRowsTogether(terminal);
   // Tab and Shift+Tab move the focus to the page's other controls, as in
   // any other field (a line takes no tabs).
   terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');

@@ -1,7 +1,8 @@
 // The page in headless Chromium, compared with the console program built
 // for Linux: a whole session typed key by key shows the same dialogue and
-// offers the same coordinates file, lines typed ahead wait for their reads,
-// a browser without workers runs the program on the page, failures end
+// offers the same coordinates file, lines typed ahead wait for their reads
+// (and the text for screen readers keeps to the screen's cells), a browser
+// without workers runs the program on the page, failures end
 // with the long report, and Play again starts afresh.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
@@ -79,6 +80,16 @@ test('lines typed ahead wait for the reads that take them', TIMEOUT, async () =>
   const dialogue = screenLines(linux.output.replaceAll('\r', ''));
   const fromStage1Results = dialogue.slice(dialogue.indexOf("\nNewton's Method result:"));
   assert.ok(text.endsWith(fromStage1Results), text);
+  // The text for screen readers lies over the screen's: each row of it
+  // as wide as its characters' cells.
+  const misaligned = await page.evaluate(() => {
+    const cell = document.querySelector('.xterm-screen').getBoundingClientRect().width / window.valkaron.terminal.cols;
+    return [...document.querySelectorAll('.xterm-accessibility-tree > div')]
+      .filter((row) => row.textContent.trim() !== '')
+      .map((row) => ({ text: row.textContent, width: row.getBoundingClientRect().width, cells: row.textContent.length * cell }))
+      .filter((row) => Math.abs(row.width - row.cells) > 0.5);
+  });
+  assert.deepEqual(misaligned, []);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
