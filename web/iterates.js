@@ -7,8 +7,9 @@ import { count, fullNumber } from './format.js';
 import { distances, orders, shortName, traceRows } from './trace.js';
 
 export const ROWS_PER_PAGE = 50;
-// A window built in two goes: first the rows that its box shows at once
-// (about a dozen) and a few past the current one, then the others.
+// A window built a piece at a time: first the rows that its box shows at
+// once (about a dozen) and a few past the current one, then the others,
+// as many at a time.
 const ROWS_AT_ONCE = 15;
 const ROWS_AFTER_CURRENT = 5;
 
@@ -156,7 +157,8 @@ export function createIterateView(container, { onPage }) {
     // Shows the rows of `page` of `table`, the row of `currentStep`
     // marked and scrolled into view. With later(job) given, the rows from
     // the window's first to a few past the current one are built now and
-    // the others by job (so that a fresh window is laid out in two goes).
+    // the others by jobs, a piece each (so that a fresh window is laid out
+    // a piece at a time).
     show(table, { page, currentStep: step, label, later = null }) {
       currentStep = step;
       const w = pageWindow(table.count, page);
@@ -173,10 +175,10 @@ export function createIterateView(container, { onPage }) {
         const row = Math.max(w.from, Math.min(table.firstRowOfStep(step), w.to - 1));
         const split = later === null ? w.to : Math.min(w.to, Math.max(w.from + ROWS_AT_ONCE, row + 1 + ROWS_AFTER_CURRENT));
         body.replaceChildren(...buildRows(table, w.from, split));
-        if (split < w.to) {
+        for (let from = split; from < w.to; from += ROWS_AT_ONCE) {
           later(() => {
             if (token !== building) return;
-            body.append(...buildRows(table, split, w.to));
+            body.append(...buildRows(table, from, Math.min(w.to, from + ROWS_AT_ONCE)));
             markCurrent(currentStep);
           });
         }
