@@ -63,6 +63,15 @@ function pageFunctions() {
 
 function prepareWorker() {
   if (spare !== null || workersRefused || typeof Worker === 'undefined') return;
+  // The worker that boot.js started as the page began to load, waiting for
+  // its script.
+  const early = globalThis.valkaronWorker;
+  if (early) {
+    globalThis.valkaronWorker = null;
+    early.postMessage(workerSource);
+    spare = early;
+    return;
+  }
   try {
     workerUrl ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
     spare = new Worker(workerUrl);
@@ -104,7 +113,13 @@ export async function runProgram(host) {
     workersRefused = true;
     return here();
   }
-  pageFunctions().then((loaded) => host.started?.(loaded.module, 'worker'));
+  // The page's own instance, once the program waits for its first line.
+  let functionsAsked = false;
+  const askFunctions = () => {
+    if (functionsAsked) return;
+    functionsAsked = true;
+    pageFunctions().then((loaded) => host.started?.(loaded.module, 'worker'));
+  };
 
   return new Promise((resolve, reject) => {
     let heard = false;
@@ -127,6 +142,7 @@ export async function runProgram(host) {
           break;
         case 'read':
           host.readLine(message.max).then((bytes) => worker.postMessage({ type: 'line', bytes }));
+          setTimeout(askFunctions, 0);
           break;
         case 'file':
           if (message.bytes === null) host.files.delete(message.name);
