@@ -38,6 +38,9 @@ if (typeof Worker === 'function') {
   }
   window.valkaronProgram = WebAssembly.compileStreaming(response).then((module) => {
     performance.mark('valkaron-program-compiled');
+    // Also at hand at once, for the page's modules to start the first run
+    // while they are still setting the page up.
+    window.valkaronCompiled = module;
     return module;
   });
   // A failure shows when the page runs the program.

@@ -88,6 +88,25 @@ function takeWorker() {
   return worker;
 }
 
+// The first run, started with an empty file store as soon as this module
+// is evaluated, where the compiled module is already at hand: the program
+// comes up to its first prompt in the worker while the page sets up its
+// console, and the page hears from it once it has.
+let started = null;
+
+function startEarly() {
+  const module = globalThis.valkaronCompiled;
+  if (!module) return;
+  prepareWorker();
+  if (spare === null) return;
+  try {
+    spare.postMessage({ type: 'start', module, files: new Map() });
+    started = spare;
+  } catch {
+    // The run starts as any other.
+  }
+}
+
 // Hands a report to its handler with f and g.
 function hand(handler, what, { f, g }) {
   try {
@@ -103,10 +122,18 @@ const HANDLERS = { trace: 'onTrace', pass: 'onPass', coordinates: 'onCoordinates
 export async function runProgram(host) {
   const module = await compileProgram();
   const here = () => runHere(host, module, (type, what, fg) => hand(host[HANDLERS[type]], what, fg));
+  // The run started early (still the spare) is this one when the store is
+  // empty, as it was started with; else it goes.
+  const adopted = started !== null && host.files.size === 0;
+  if (started !== null && !adopted) {
+    started.terminate();
+    spare = null;
+  }
+  started = null;
   const worker = takeWorker();
   if (worker === null) return here();
   try {
-    worker.postMessage({ type: 'start', module, files: host.files });
+    if (!adopted) worker.postMessage({ type: 'start', module, files: host.files });
   } catch (error) {
     console.warn('the program runs on the page: it cannot be handed to a worker:', error);
     worker.terminate();
@@ -206,3 +233,4 @@ export async function runProgram(host) {
 
 compileProgram();
 prepareWorker();
+startEarly();
