@@ -177,8 +177,12 @@ export function drawConvergence(svg, layout) {
       'data-first': fullNumber(s.distances.points[0]?.e), 'data-last-x': fullNumber(s.at(s.updates)) });
     add(g, 'title', {}, s.name);
     add(g, 'path', { class: 'line', d: s.path, 'stroke-dasharray': s.dash, 'clip-path': `url(#${clipId})` });
-    for (const p of s.symbols) add(g, 'path', { class: 'symbol', d: symbolPath(s.symbol, p.x, p.y, 4) });
-    for (const z of s.zeroMarks) add(g, 'path', { class: 'symbol zero', d: symbolPath(s.symbol, z.x, z.y, 3) });
+    // The symbols of a series in one path each (a few elements to lay out
+    // in place of hundreds).
+    add(g, 'path', { class: 'symbol', d: s.symbols.map((p) => symbolPath(s.symbol, p.x, p.y, 4)).join('') });
+    if (s.zeroMarks.length > 0) {
+      add(g, 'path', { class: 'symbol zero', d: s.zeroMarks.map((z) => symbolPath(s.symbol, z.x, z.y, 3)).join('') });
+    }
   }
 
   for (const [i, note] of layout.notes.entries()) {

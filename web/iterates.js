@@ -7,6 +7,11 @@ import { count, fullNumber } from './format.js';
 import { distances, orders, shortName, traceRows } from './trace.js';
 
 export const ROWS_PER_PAGE = 50;
+// A window built a piece at a time: first the rows that its box shows at
+// once (about a dozen) and a few past the current one, then the others,
+// as many at a time.
+const ROWS_AT_ONCE = 15;
+const ROWS_AFTER_CURRENT = 5;
 
 // The table's data for one method: its columns and a function giving the
 // cells of row i (0 .. count - 1), and the row of each step (the first row
@@ -128,10 +133,34 @@ export function createIterateView(container, { onPage }) {
     settleSoon();
   };
 
+  // The mark of the current step, on whichever of its rows are built.
+  const markCurrent = (currentStep) => {
+    for (const row of body.querySelectorAll('tr[aria-current]')) row.removeAttribute('aria-current');
+    const current = [...body.querySelectorAll(`tr[data-step="${currentStep}"]`)];
+    for (const row of current) row.setAttribute('aria-current', 'step');
+    return current;
+  };
+  const buildRows = (table, from, to) => {
+    const rows = [];
+    for (let i = from; i < to; i++) {
+      const tr = el('tr', { 'data-step': String(table.stepOfRow(i)) });
+      table.cells(i).forEach((text, k) => tr.append(k === 0 ? el('th', { scope: 'row' }, text) : el('td', {}, text)));
+      rows.push(tr);
+    }
+    return rows;
+  };
+  // Rows built later, by the show() that they belong to.
+  let building = 0;
+  let currentStep = 0;
+
   return {
     // Shows the rows of `page` of `table`, the row of `currentStep`
-    // marked and scrolled into view.
-    show(table, { page, currentStep, label }) {
+    // marked and scrolled into view. With later(job) given, the rows from
+    // the window's first to a few past the current one are built now and
+    // the others by jobs, a piece each (so that a fresh window is laid out
+    // a piece at a time).
+    show(table, { page, currentStep: step, label, later = null }) {
+      currentStep = step;
       const w = pageWindow(table.count, page);
       if (!container.contains(scroller)) container.replaceChildren(nav, scroller);
       if (table !== shown.table) {
@@ -142,13 +171,17 @@ export function createIterateView(container, { onPage }) {
         t.style.width = `calc(${table.widths.reduce((a, b) => a + b, 0)}ch + ${table.widths.length}rem)`;
       }
       if (table !== shown.table || w.page !== shown.page) {
-        const rows = [];
-        for (let i = w.from; i < w.to; i++) {
-          const tr = el('tr', { 'data-step': String(table.stepOfRow(i)) });
-          table.cells(i).forEach((text, k) => tr.append(k === 0 ? el('th', { scope: 'row' }, text) : el('td', {}, text)));
-          rows.push(tr);
+        const token = ++building;
+        const row = Math.max(w.from, Math.min(table.firstRowOfStep(step), w.to - 1));
+        const split = later === null ? w.to : Math.min(w.to, Math.max(w.from + ROWS_AT_ONCE, row + 1 + ROWS_AFTER_CURRENT));
+        body.replaceChildren(...buildRows(table, w.from, split));
+        for (let from = split; from < w.to; from += ROWS_AT_ONCE) {
+          later(() => {
+            if (token !== building) return;
+            body.append(...buildRows(table, from, Math.min(w.to, from + ROWS_AT_ONCE)));
+            markCurrent(currentStep);
+          });
         }
-        body.replaceChildren(...rows);
         scrollTo(0);
       }
       shown = { table, page: w.page, pages: w.pages };
@@ -156,14 +189,13 @@ export function createIterateView(container, { onPage }) {
       where.textContent = `rows ${count(w.from + 1)}–${count(w.to)} of ${count(table.count)}`;
       caption.textContent = `${label}: ${where.textContent}`;
       scroller.setAttribute('aria-label', `${label}, ${where.textContent}`);
-      for (const row of body.querySelectorAll('tr[aria-current]')) row.removeAttribute('aria-current');
-      const current = [...body.querySelectorAll(`tr[data-step="${currentStep}"]`)];
-      for (const row of current) row.setAttribute('aria-current', 'step');
+      const current = markCurrent(step);
       if (current.length > 0) keepInView(current[0]);
       return w;
     },
     // The table goes.
     clear() {
+      building += 1;
       container.replaceChildren();
       body.replaceChildren();
       shown = { table: null, page: -1, pages: 0 };

@@ -11,7 +11,9 @@
 //     and the program's valkaron.wasm (gzip, in base64) inside it, and the
 //     licence notices that go with every copy in its head
 // The program folder holds the program's valkaron.js and valkaron.wasm;
-// the modules' import of './valkaron.js' is resolved there.
+// the modules' import of './valkaron.js' is resolved there. A module
+// imported as 'M?worker-source' comes as the text of a classic script (M
+// with all it imports), for a worker started from a Blob URL.
 //
 // From index.html:
 //   <link rel="stylesheet" href=...>  one style sheet of them all, at the
@@ -89,6 +91,46 @@ function programPlugin(program) {
   };
 }
 
+// An import of 'M?worker-source' is the text of module M bundled with all
+// it imports as one classic script, minified: a worker's script, which the
+// page starts from a Blob URL, the same served and from disk.
+const WORKER_SOURCE = /\?worker-source$/;
+
+function workerSourcePlugin(program) {
+  return {
+    name: 'worker-source',
+    setup(build) {
+      build.onResolve({ filter: WORKER_SOURCE }, (args) => ({
+        path: resolve(args.resolveDir, args.path.replace(WORKER_SOURCE, '')),
+        namespace: 'worker-source',
+      }));
+      build.onLoad({ filter: /.*/, namespace: 'worker-source' }, async (args) => {
+        const result = await run(
+          {
+            entryPoints: [args.path],
+            bundle: true,
+            format: 'iife',
+            minify: true,
+            target: TARGET,
+            write: false,
+            metafile: true,
+            // A classic script has no import.meta: the program's glue
+            // finds nothing by its own URL (it is handed its module).
+            define: { 'import.meta.url': 'undefined' },
+            plugins: [programPlugin(program)],
+          },
+          `the worker ${relative(process.cwd(), args.path)}`,
+        );
+        return {
+          contents: result.outputFiles[0].text,
+          loader: 'text',
+          watchFiles: Object.keys(result.metafile.inputs).map((input) => resolve(input)),
+        };
+      });
+    },
+  };
+}
+
 // Every url() of the style sheets must be data:, so that nothing is fetched.
 const dataOnly = {
   name: 'data-only',
@@ -146,7 +188,7 @@ const moduleOptions = (source, program, modules) => ({
   minify: true,
   target: TARGET,
   metafile: true,
-  plugins: [programPlugin(program)],
+  plugins: [programPlugin(program), workerSourcePlugin(program)],
 });
 
 // The page for a web server, written to `output`. Returns esbuild's

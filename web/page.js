@@ -48,6 +48,9 @@ const state = {
   // the program waited for input, and to the last time.
   firstPromptMs: null,
   promptMs: null,
+  // Where the program runs: 'worker', or 'page' in a browser that cannot
+  // start one.
+  programThread: null,
   // Resolves once the pictures have drawn everything reported so far.
   drawn: () => loadPictures().then((pictures) => pictures.drawn()),
 };
@@ -95,6 +98,7 @@ programConsole.onWait(() => {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
     whenIdle(() => {
+      programConsole.measureCharacters();
       loadPictures();
       // The first Blob a page makes costs more than the next ones: made
       // now, it spares the first pass's rows that cost.
@@ -170,9 +174,10 @@ function showEnding(status) {
 }
 
 // A pass's trace: its rows of trace.csv are kept as Blobs (their bytes are
-// held by the browser, not in the page's strings), made a piece at a time
-// in tasks of their own after the program's; its values go to the
-// pictures (which keep only the pass they show).
+// held by the browser, not in the page's strings): as they come from a run
+// in a worker, else made a piece at a time in tasks of their own after the
+// program's; its values go to the pictures (which keep only the pass they
+// show).
 const PIECE = 1 << 15;
 let unsaved = [];
 
@@ -180,7 +185,10 @@ let unsaved = [];
 function keepPiece() {
   if (unsaved.length === 0) return false;
   const text = unsaved[0];
-  if (text.length <= PIECE) {
+  if (text instanceof Blob) {
+    state.traceParts.push(text);
+    unsaved.shift();
+  } else if (text.length <= PIECE) {
     state.traceParts.push(new Blob([text]));
     unsaved.shift();
   } else {
@@ -228,7 +236,10 @@ async function play() {
         return line;
       },
       files,
-      started: (module) => whenPictures((p) => p.started(module)),
+      started: (module, thread) => {
+        state.programThread = thread;
+        whenPictures((p) => p.started(module));
+      },
       onTrace,
       onPass: (report, f, g) => toPictures((p) => p.onPass(report, f, g)),
       onCoordinates: (sets, f) => toPictures((p) => p.onCoordinates(sets, f)),

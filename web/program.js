@@ -1,16 +1,22 @@
 // Glue to the program's WebAssembly module (valkaron.js and valkaron.wasm,
 // built from the same sources as the console program). The module is
-// fetched and compiled once; every run instantiates it afresh, so a run
-// starts from the program's first statement with nothing left from the
-// last one. The program reaches the page only through the host object
-// that a run is given:
+// fetched and compiled once; every run instantiates it afresh, in a Worker
+// of its own (program-worker.js), so a run starts from the program's first
+// statement with nothing left from the last one, and its computing never
+// holds up the page. Where a browser cannot start the worker, the run is
+// on the page itself. The program reaches the page only through the host
+// object that a run is given:
 //   write(bytes)     the console output, one call per record
 //   readLine(max)    a Promise of the next typed line (at most max bytes,
 //                    CR LF included), empty when the input has ended
 //   files            a Map from file name (lower case, '\' between folders)
-//                    to bytes: the program's files, kept across runs
-//   started(module)  optional: called once the run's module is ready, so
-//                    the page can call the functions it exports
+//                    to bytes: the program's files, kept across runs (the
+//                    run's changes are in it whenever the page hears from
+//                    the run)
+//   started(module, thread)  optional: called once the run has begun, with
+//                    a module whose exported functions the page can call
+//                    (_valkaron_lexf, _valkaron_halley_g) and where the
+//                    program runs, 'worker' or 'page'
 //   onPass(report, f)       optional: after each pass of a root stage, the
 //                           program's report of it and f, the program's own
 //                           function, to sample
@@ -18,13 +24,23 @@
 //                           seven coordinate sets, and f
 //   onTrace(trace, f, g)    optional: after the three methods of each pass
 //                           have run (before onPass of that pass), every
-//                           iterate of each; g is Halley's own function
-// The reports arrive while the program runs; a fault in a handler is
-// logged and does not stop the program.
-import createValkaron from './valkaron.js';
+//                           iterate of each; g is Halley's own function;
+//                           trace.csv, the pass's rows of trace.csv, is a
+//                           string, or a Blob from a run in a worker
+// The reports arrive in the order the program makes them, as data; f and g
+// are the page's own instance of the module (which never runs the
+// program), called at once. A fault in a handler is logged and does not
+// stop the program.
+import { programFunctions, runHere } from './program-here.js';
+import workerSource from './program-worker.js?worker-source';
 
 let compiled = null;
-let instantiated = false;
+let functions = null;
+let functionsLoading = null;
+// The next run's worker, started ahead so that its script is ready.
+let spare = null;
+let workerUrl = null;
+let workersRefused = false;
 
 // The compiled module: the one boot.js began to compile as the page
 // loaded, or else valkaron.wasm beside this module, compiled on first use.
@@ -34,46 +50,187 @@ function compileProgram() {
   return compiled;
 }
 
-compileProgram();
+// The page's own instance of the module, for f and g.
+function pageFunctions() {
+  functionsLoading ??= compileProgram()
+    .then(programFunctions)
+    .then((loaded) => {
+      functions = loaded;
+      return loaded;
+    });
+  return functionsLoading;
+}
+
+function prepareWorker() {
+  if (spare !== null || workersRefused || typeof Worker === 'undefined') return;
+  // The worker that boot.js started as the page began to load, waiting for
+  // its script.
+  const early = globalThis.valkaronWorker;
+  if (early) {
+    globalThis.valkaronWorker = null;
+    early.postMessage(workerSource);
+    spare = early;
+    return;
+  }
+  try {
+    workerUrl ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+    spare = new Worker(workerUrl);
+  } catch (error) {
+    console.warn('the program runs on the page: no worker could be started:', error);
+    workersRefused = true;
+  }
+}
+
+function takeWorker() {
+  prepareWorker();
+  const worker = spare;
+  spare = null;
+  return worker;
+}
+
+// The first run, started with an empty file store as soon as this module
+// is evaluated, where the compiled module is already at hand: the program
+// comes up to its first prompt in the worker while the page sets up its
+// console, and the page hears from it once it has.
+let started = null;
+
+function startEarly() {
+  const module = globalThis.valkaronCompiled;
+  if (!module) return;
+  prepareWorker();
+  if (spare === null) return;
+  try {
+    spare.postMessage({ type: 'start', module, files: new Map() });
+    started = spare;
+  } catch {
+    // The run starts as any other.
+  }
+}
+
+// Hands a report to its handler with f and g.
+function hand(handler, what, { f, g }) {
+  try {
+    handler?.(what, f, g);
+  } catch (error) {
+    console.error('the pictures failed:', error);
+  }
+}
+
+const HANDLERS = { trace: 'onTrace', pass: 'onPass', coordinates: 'onCoordinates' };
 
 // Runs the program once; resolves with its exit status.
 export async function runProgram(host) {
   const module = await compileProgram();
+  const here = () => runHere(host, module, (type, what, fg) => hand(host[HANDLERS[type]], what, fg));
+  // The run started early (still the spare) is this one when the store is
+  // empty, as it was started with; else it goes.
+  const adopted = started !== null && host.files.size === 0;
+  if (started !== null && !adopted) {
+    started.terminate();
+    spare = null;
+  }
+  started = null;
+  const worker = takeWorker();
+  if (worker === null) return here();
+  try {
+    if (!adopted) worker.postMessage({ type: 'start', module, files: host.files });
+  } catch (error) {
+    console.warn('the program runs on the page: it cannot be handed to a worker:', error);
+    worker.terminate();
+    workersRefused = true;
+    return here();
+  }
+  // The page's own instance, once the program waits for its first line.
+  let functionsAsked = false;
+  const askFunctions = () => {
+    if (functionsAsked) return;
+    functionsAsked = true;
+    pageFunctions().then((loaded) => host.started?.(loaded.module, 'worker'));
+  };
+
   return new Promise((resolve, reject) => {
-    // The module object itself: the module adds its exports to it, and the
-    // program's watcher calls its onValkaron... functions.
-    const program = {
-      host: { ...host, exit: resolve },
-      onValkaronPass: (report) => hand(host.onPass, report),
-      onValkaronCoordinates: (sets) => hand(host.onCoordinates, sets),
-      onValkaronTrace: (trace) => hand(host.onTrace, trace),
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(module, imports).then((instance) => {
-          if (!instantiated) {
-            instantiated = true;
-            performance.mark('valkaron-program-instantiated');
-          }
-          receive(instance, module);
-        }, reject);
-        return {};
-      },
-      // The module is instantiated above, so the file is never fetched.
-      locateFile: (name) => name,
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
-      onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
+    let heard = false;
+    // Messages that wait, in order, for the page's f and g.
+    let backlog = null;
+    const end = () => {
+      worker.terminate();
+      prepareWorker();
     };
-    // f at x as the program computes it, exported by the module.
-    const f = (x) => program._valkaron_lexf(x);
-    // Halley's g(x) = 5e^(-x^2) - 1 as the program computes it.
-    const g = (x) => program._valkaron_halley_g(x);
-    const hand = (handler, what) => {
-      try {
-        handler?.(what, f, g);
-      } catch (error) {
-        console.error('the pictures failed:', error);
+    const refused = (why) => {
+      console.warn(`the program runs on the page: ${why}`);
+      worker.terminate();
+      workersRefused = true;
+      here().then(resolve, reject);
+    };
+    const handle = (message) => {
+      switch (message.type) {
+        case 'write':
+          host.write(message.bytes);
+          break;
+        case 'read':
+          host.readLine(message.max).then((bytes) => worker.postMessage({ type: 'line', bytes }));
+          setTimeout(askFunctions, 0);
+          break;
+        case 'file':
+          if (message.bytes === null) host.files.delete(message.name);
+          else host.files.set(message.name, message.bytes);
+          break;
+        case 'trace':
+        case 'pass':
+        case 'coordinates':
+          hand(host[HANDLERS[message.type]], message.what, functions);
+          break;
+        case 'log':
+          (message.error ? console.error : console.log)(message.text);
+          break;
+        case 'running':
+          performance.mark('valkaron-program-instantiated');
+          break;
+        case 'exit':
+          end();
+          resolve(message.status);
+          break;
+        case 'abort':
+          end();
+          reject(new Error(`the program stopped: ${message.what}`));
+          break;
+        default:
+          break;
       }
     };
-    createValkaron(program).then((instance) => host.started?.(instance), reject);
+    const receive = (message) => {
+      if (backlog !== null) {
+        backlog.push(message);
+      } else if (message.type in HANDLERS && functions === null) {
+        backlog = [message];
+        pageFunctions().then(() => {
+          const waiting = backlog;
+          backlog = null;
+          waiting.forEach(receive);
+        }, reject);
+      } else {
+        handle(message);
+      }
+    };
+    worker.onmessage = ({ data }) => {
+      if (data.type === 'refused') {
+        refused('the worker could not take the program');
+        return;
+      }
+      heard = true;
+      receive(data);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (!heard) refused(`the worker failed: ${event.message}`);
+      else {
+        end();
+        reject(new Error(`the program stopped: ${event.message}`));
+      }
+    };
   });
 }
+
+compileProgram();
+prepareWorker();
+startEarly();

@@ -48,6 +48,51 @@ function fontFor(width) {
   return MIN_FONT_PX;
 }
 
+// The terminal measures a character's width the first time it draws it,
+// and every measure makes the browser lay out what has changed on the page
+// since the last: drawn after a pass, whose output brings characters the
+// banner had none of, that is a layout for each of them, with whatever the
+// pictures have just drawn. Measured ahead, on a page at rest, each costs
+// next to nothing. The width cache is the terminal's own (its DOM
+// renderer's); should a version of xterm.js keep it elsewhere, nothing is
+// measured ahead.
+function measureCharacters(terminal) {
+  const cache = terminal._core?._renderService?._renderer?.value?._widthCache;
+  if (typeof cache?.get !== 'function') return;
+  for (let code = 0x21; code < 0x7f; code++) cache.get(String.fromCharCode(code), false, false);
+}
+
+// The text for screen readers sets each row it refreshes and measures it
+// at once, one row after another: a layout of the page for every row of
+// the screen when the output scrolls. Here the rows that one refresh
+// touches are measured together, after it has set them all (one layout),
+// and scaled as the terminal scales each. Should a version of xterm.js
+// work otherwise, its own way stands.
+function measureRowsTogether(terminal) {
+  const rows = terminal._core?._accessibilityManager?.value;
+  if (typeof rows?._alignRowWidth !== 'function' || !(rows._rowColumns instanceof WeakMap || rows._rowColumns instanceof Map)) return;
+  const cellWidth = () => rows._renderService?.dimensions?.css?.cell?.width;
+  if (typeof cellWidth() !== 'number') return;
+  let pending = null;
+  const alignAll = () => {
+    const elements = [...pending];
+    pending = null;
+    for (const element of elements) element.style.transform = '';
+    const widths = elements.map((element) => element.getBoundingClientRect().width);
+    elements.forEach((element, i) => {
+      const lastColumn = rows._rowColumns.get(element)?.at(-1);
+      if (lastColumn) element.style.transform = `scaleX(${(lastColumn * cellWidth()) / widths[i]})`;
+    });
+  };
+  rows._alignRowWidth = (element) => {
+    if (pending === null) {
+      pending = new Set();
+      queueMicrotask(alignAll);
+    }
+    pending.add(element);
+  };
+}
+
 export function createConsole(element) {
   const terminal = new Terminal({
     cols: WIDE_COLUMNS,
@@ -63,6 +108,7 @@ export function createConsole(element) {
   const fit = new FitAddon();
   terminal.loadAddon(fit);
   terminal.open(element);
+  measureRowsTogether(terminal);
   // Tab and Shift+Tab move the focus to the page's other controls, as in
   // any other field (a line takes no tabs).
   terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
@@ -143,6 +189,9 @@ export function createConsole(element) {
 
   return {
     terminal,
+    // Measures the printable ASCII characters ahead, while the page is
+    // idle (see measureCharacters).
+    measureCharacters: () => measureCharacters(terminal),
     // The program's output, one write per record.
     write(bytes) {
       terminal.write(bytes);

@@ -71,17 +71,19 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
     if (timer === null) status.textContent = frameText(frame);
   }
 
-  // The table at the page of the current step.
-  function drawCurrentRows() {
+  // The table at the page of the current step (its rows partly built by
+  // later(job), where given).
+  function drawCurrentRows(later = null) {
     const { trace, step, focus } = shown;
     const row = shown.table.firstRowOfStep(Math.min(step, trace.methods[focus].iterates.length));
-    drawTable(Math.floor(row / ROWS_PER_PAGE));
+    drawTable(Math.floor(row / ROWS_PER_PAGE), later);
   }
 
-  function drawTable(page) {
+  function drawTable(page, later = null) {
     const { trace, focus } = shown;
     const w = table.show(shown.table, {
       page,
+      later,
       currentStep: Math.min(shown.step, trace.methods[focus].iterates.length),
       label: `Iterates of ${shortName(shown.table.method)}, root ${trace.stage}, pass ${trace.pass}`,
     });
@@ -278,7 +280,7 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
         if (shown?.trace === trace) drawReplayFrame();
       });
       jobs.later(() => {
-        if (shown?.trace === trace) drawCurrentRows();
+        if (shown?.trace === trace) drawCurrentRows((job) => jobs.later(job));
       });
       let laidOut = null;
       jobs.later(() => {

@@ -1,7 +1,9 @@
 // The page in headless Chromium, compared with the console program built
 // for Linux: a whole session typed key by key shows the same dialogue and
-// offers the same coordinates file, lines typed ahead wait for their reads,
-// failures end with the long report, and Play again starts afresh.
+// offers the same coordinates file, lines typed ahead wait for their reads
+// (and the text for screen readers keeps to the screen's cells), a browser
+// without workers runs the program on the page, failures end
+// with the long report, and Play again starts afresh.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -78,6 +80,34 @@ test('lines typed ahead wait for the reads that take them', TIMEOUT, async () =>
   const dialogue = screenLines(linux.output.replaceAll('\r', ''));
   const fromStage1Results = dialogue.slice(dialogue.indexOf("\nNewton's Method result:"));
   assert.ok(text.endsWith(fromStage1Results), text);
+  // The text for screen readers lies over the screen's: each row of it
+  // as wide as its characters' cells.
+  const misaligned = await page.evaluate(() => {
+    const cell = document.querySelector('.xterm-screen').getBoundingClientRect().width / window.valkaron.terminal.cols;
+    return [...document.querySelectorAll('.xterm-accessibility-tree > div')]
+      .filter((row) => row.textContent.trim() !== '')
+      .map((row) => ({ text: row.textContent, width: row.getBoundingClientRect().width, cells: row.textContent.length * cell }))
+      .filter((row) => Math.abs(row.width - row.cells) > 0.5);
+  });
+  assert.deepEqual(misaligned, []);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// A browser that starts no worker: the program runs on the page, with the
+// same dialogue, file and pictures.
+test('without workers the program runs on the page itself', TIMEOUT, async () => {
+  const linux = linuxRun(FULL_INPUT);
+  const page = await session.open({ before: (p) => p.evaluateOnNewDocument(() => delete window.Worker) });
+  await waitForText(page, RANGE_PROMPT);
+  await page.evaluate((text) => window.valkaron.terminal.input(text), FULL_SCRIPT.join('\r') + '\r');
+  assert.equal(await exitStatus(page, 60000), 0);
+  assert.equal(await page.evaluate(() => window.valkaron.programThread), 'page');
+  const coords = await downloadedCoords(page);
+  assert.ok(coords !== null && coords.equals(linux.coords));
+  assert.ok((await terminalText(page)).endsWith(screenLines(linux.output.replaceAll('\r', '')).slice(-200)));
+  await page.evaluate(() => window.valkaron.drawn());
+  assert.equal(await page.$eval('#map', (svg) => svg.hasAttribute('hidden') || svg.childElementCount === 0), false);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -2,10 +2,10 @@
 // Firefox ESR (over WebDriver BiDi) and WebKit (WebKitGTK's MiniBrowser
 // under WebKitWebDriver, the engine of every browser on an iPhone or iPad).
 // On each, served and as the single file from disk: a whole session typed
-// key by key shows the console program's dialogue, the pictures are drawn
-// once the first pass ends, coords.dat and trace.csv hold the Linux
-// build's bytes, axe-core finds nothing, and the page asks for nothing
-// beside itself. Where an engine's driver cannot do a check, the test
+// key by key shows the console program's dialogue, the program runs in a
+// worker of its own, the pictures are drawn once the first pass ends,
+// coords.dat and trace.csv hold the Linux build's bytes, axe-core finds
+// nothing, and the page asks for nothing beside itself. Where an engine's driver cannot do a check, the test
 // says so (a skipped subtest, or a note). Device emulation and the other
 // checks stay with the Chromium tests.
 //   node --test tests/web/    (after building the presets default and web)
@@ -115,6 +115,8 @@ async function wholeSession(t, engine, url, { fromDisk }) {
     await typeKeys(page, (n === 0 ? line.replace('-3.5', '-3.9\b5') : line) + '\n');
   });
   assert.equal(await exitStatus(page, 60000), 0);
+  // The program ran in a worker of its own, not on the page.
+  assert.equal(await page.evaluate(() => window.valkaron.programThread), 'worker', `${engine.name}, ${where}`);
   assert.equal(await terminalText(page), terminalScreen(linux.output, FULL_SCRIPT));
   const coords = await downloaded(page, 'coords.dat');
   assert.ok(coords !== null && coords.equals(linux.coords), 'coords.dat holds the Linux build\'s bytes');

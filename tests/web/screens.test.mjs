@@ -181,7 +181,10 @@ test('Backspace goes back across wrapped rows at the narrowest width', TIMEOUT, 
   for (let i = 0; i < slip.length; ++i) await page.keyboard.press('Backspace');
   await page.keyboard.type(FULL_SCRIPT[1]);
   await page.keyboard.press('Enter');
-  await answerPrompts(page, FULL_SCRIPT.slice(2), (line) => sendLine(page, line));
+  // The other lines, each once its prompt shows (the program runs on while
+  // the page takes keys: a line typed before its prompt would be echoed
+  // amid the output, as a console does).
+  await answerPrompts(page, FULL_SCRIPT, (line, n) => (n < 2 ? null : sendLine(page, line)));
   assert.equal(await exitStatus(page), 0);
   assert.equal(await terminalText(page), terminalScreen(linux.output, FULL_SCRIPT));
   assert.deepEqual(page.errors, []);

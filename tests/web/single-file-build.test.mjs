@@ -4,13 +4,15 @@
 // not preloaded, a chunk shared by both preloaded; the style sheets are one
 // sheet, a classic script goes inline. As one file, everything is inside
 // it: the modules, the style sheets, the program compressed, a notice at
-// its head. A page that would still fetch something is refused with a
-// message saying what.
+// its head. A module imported as a worker's source is the text of a
+// classic script, in both forms. A page that would still fetch something
+// is refused with a message saying what.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, test } from 'node:test';
+import { runInNewContext } from 'node:vm';
 import { gunzipSync } from 'node:zlib';
 
 import { licenceNotices, servedPage, singleFile, withNotice } from '../../web/page-build.mjs';
@@ -110,6 +112,44 @@ test('as one file: the modules, the style sheets and the program compressed insi
   assert.ok(gunzipSync(Buffer.from(carried[1], 'base64')).equals(PROGRAM));
   assert.match(html, /<style>p\{color:red;/);
   assert.doesNotMatch(html, /\s(src|href)="(?!data:)/);
+});
+
+// A worker's script, imported as 'M?worker-source': the text of a classic
+// script (no import or export left) that holds M, what M imports and the
+// program's glue, and runs as they would.
+test('a module imported as a worker\'s source comes as the text of a classic script that runs with all it imports', async () => {
+  const { folder, program } = page({
+    'main.js': "import source from './worker.js?worker-source';\nwindow.workerSource = source;\n",
+    'worker.js': [
+      "import createProgram from './valkaron.js';",
+      "import { shared } from './lib/shared.js';",
+      "self.onmessage = () => self.postMessage(shared(createProgram()));",
+      '',
+    ].join('\n'),
+  });
+  const runWorker = (source) => {
+    const posted = [];
+    const self = { postMessage: (message) => posted.push(message) };
+    runInNewContext(source, { self });
+    self.onmessage({ data: null });
+    return posted;
+  };
+  const workerSourceOf = (module) => {
+    const window = {};
+    runInNewContext(module, { window });
+    assert.equal(typeof window.workerSource, 'string');
+    assert.doesNotMatch(window.workerSource, /\bimport\b|\bexport\b/);
+    return window.workerSource;
+  };
+
+  const html = await singleFile(folder, program);
+  const [module] = [...html.matchAll(/<script type="module">([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+  assert.deepEqual(runWorker(workerSourceOf(module)), ['SHARED-MODULE PROGRAM-GLUE']);
+
+  const output = join(folder, 'out');
+  await servedPage(folder, output, program);
+  assert.deepEqual(runWorker(workerSourceOf(readFileSync(join(output, 'main.js'), 'utf8'))), ['SHARED-MODULE PROGRAM-GLUE']);
+  assert.deepEqual(readdirSync(output).sort(), ['index.html', 'main.js', 'page.css']);
 });
 
 test('a page that would still fetch something, or whose modules cannot be bundled, is refused, saying what', async () => {

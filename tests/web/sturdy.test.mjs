@@ -5,8 +5,8 @@
 // table in view, the focus where it is and each method's dash style; a
 // file dropped beside the map, which leaves the page and its run alone;
 // leaving the page while a run is in progress, which asks first; the long
-// tasks after a pass on a CPU slowed down four times; the memory that the
-// traces of many long passes hold.
+// tasks of a pass, until it is drawn, on a CPU slowed down four times; the
+// memory that the traces of many long passes hold.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -231,9 +231,8 @@ test('a file dropped beside the map leaves the page and its run alone; leaving d
 });
 
 // The long tasks of stage 1's pass on a fresh page with the CPU slowed
-// down four times: the program's own task (from the guess to the next
-// prompt) and every long task after it, until the pass is drawn and a
-// second more.
+// down four times: those from the guess typed to the next prompt, and
+// every one after it, until the pass is drawn and a second more.
 async function passTasks() {
   const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
@@ -268,25 +267,25 @@ async function passTasks() {
   return tasks;
 }
 
-// The goal is no task over 100 ms. The pictures are drawn in pieces of
-// 15 to 70 ms each (CPU slowed down four times), but the browser's layout
-// and paint of a freshly drawn piece can still take a task of 100 to 200
-// ms on a machine shared with other work; the bound catches a return to
-// drawing a pass in one go (tasks of 330 to 580 ms on a quiet machine).
-// Long tasks are timed by the clock, and a busy machine stretches them, so
-// the best of three tries counts.
-const LONGEST_TASK_MS = 250;
+// No task over 100 ms, from the keystroke that starts the pass until the
+// pass is drawn: the program runs in a worker of its own, and the page
+// draws the pictures in pieces (with the CPU slowed down four times, each
+// piece and its layout and paint 20 to 60 ms on a quiet machine; the whole
+// pass drawn in one go took tasks of 330 to 580 ms, the program on the
+// page 145 to 390 ms). Long tasks are timed by the clock, and a machine
+// busy with other work stretches them, so the best of three tries counts.
+const LONGEST_TASK_MS = 100;
 
-test('with the CPU slowed down four times no task after stage 1\'s pass lasts much longer than 100 ms', TIMEOUT, async () => {
+test('with the CPU slowed down four times no task lasts over 100 ms from the keystroke that starts stage 1\'s pass until it is drawn', TIMEOUT, async () => {
   const ms = (tasks) => tasks.map((t) => t.ms.toFixed(0)).join(', ') || 'none';
   const longest = [];
   for (let attempt = 1; attempt <= 3; attempt++) {
     const { pass, after } = await passTasks();
-    console.log(`stage 1's pass, CPU 4x slower: the program's own task ${ms(pass)} ms; long tasks after it ${ms(after)} ms`);
-    longest.push(Math.max(0, ...after.map((t) => t.ms)));
-    if (longest.at(-1) <= 100) break;
+    console.log(`stage 1's pass, CPU 4x slower: long tasks until the next prompt ${ms(pass)} ms; after it ${ms(after)} ms`);
+    longest.push(Math.max(0, ...[...pass, ...after].map((t) => t.ms)));
+    if (longest.at(-1) <= LONGEST_TASK_MS) break;
   }
-  assert.ok(Math.min(...longest) <= LONGEST_TASK_MS, `the longest task after the pass: ${longest.map((v) => v.toFixed(0)).join(', ')} ms`);
+  assert.ok(Math.min(...longest) <= LONGEST_TASK_MS, `the longest task of each try: ${longest.map((v) => v.toFixed(0)).join(', ')} ms`);
 });
 
 test('the traces of twenty long passes hold a bounded amount of the page\'s memory', TIMEOUT, async () => {

@@ -1,0 +1,106 @@
+// One run of the program in a Worker of its own, so that its computing
+// never holds up the page. The page (program.js) starts the run with
+//   {type: 'start', module, files}
+// (the compiled WebAssembly.Module and the file store, a Map) and answers
+// each read with {type: 'line', bytes}. The worker posts, in the order the
+// program does things:
+//   {type: 'write', bytes}            a record of console output
+//   {type: 'read', max}               the program waits for a typed line
+//   {type: 'file', name, bytes}       a file as it now is (bytes null once
+//                                     deleted), posted before anything else
+//                                     that follows its change, so the page's
+//                                     store is the program's whenever the
+//                                     page hears from the run
+//   {type: 'trace' | 'pass' | 'coordinates', what}   the observer's reports
+//                                     (a trace's csv as a Blob)
+//   {type: 'log', text, error}        the runtime's own messages
+//   {type: 'running'}                 the program's module is instantiated
+//   {type: 'exit', status}            the program has ended
+//   {type: 'abort', what}             the program could not run on
+//   {type: 'refused'}                 the start could not be received (a
+//                                     browser that cannot pass the compiled
+//                                     module to a worker): the page runs
+//                                     the program itself
+// The page bundles this module, with the program's glue, as a classic
+// script (page-build.mjs) and starts it from a Blob URL, which works served
+// and from a file opened from disk alike.
+import createValkaron from './valkaron.js';
+
+const files = new Map();
+const changed = new Set();
+let lineWanted = null;
+
+function post(message, transfer = []) {
+  for (const name of changed) self.postMessage({ type: 'file', name, bytes: files.get(name) ?? null });
+  changed.clear();
+  self.postMessage(message, transfer);
+}
+
+// The store as the program's file services use it; every change is noted
+// for the page. A file's bytes are never changed in place (a write makes
+// new ones), so those posted stay as they were.
+const store = {
+  get: (name) => files.get(name),
+  set(name, bytes) {
+    files.set(name, bytes);
+    changed.add(name);
+  },
+  delete(name) {
+    files.delete(name);
+    changed.add(name);
+  },
+};
+
+// The buffers of a trace's values, handed over rather than copied.
+function traceBuffers(trace) {
+  const buffers = [];
+  for (const m of trace.methods) {
+    for (const values of [m.start, m.iterates, m.fx, m.low, m.high, m.g]) if (values) buffers.push(values.buffer);
+  }
+  return buffers;
+}
+
+function start({ module, files: given }) {
+  for (const [name, bytes] of given) files.set(name, bytes);
+  const abort = (what) => post({ type: 'abort', what: String(what) });
+  createValkaron({
+    host: {
+      write: (bytes) => post({ type: 'write', bytes }, [bytes.buffer]),
+      readLine: (max) =>
+        new Promise((resolve) => {
+          lineWanted = resolve;
+          post({ type: 'read', max });
+        }),
+      files: store,
+      exit: (status) => post({ type: 'exit', status }),
+    },
+    onValkaronPass: (what) => post({ type: 'pass', what }),
+    // The pass's rows of trace.csv go as a Blob, made here: the page keeps
+    // them without turning their text into bytes itself.
+    onValkaronTrace: (what) => post({ type: 'trace', what: { ...what, csv: new Blob([what.csv]) } }, traceBuffers(what)),
+    onValkaronCoordinates: (what) => post({ type: 'coordinates', what }),
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => {
+        post({ type: 'running' });
+        receive(instance, module);
+      }, abort);
+      return {};
+    },
+    locateFile: (name) => name,
+    print: (text) => post({ type: 'log', text, error: false }),
+    printErr: (text) => post({ type: 'log', text, error: true }),
+    onAbort: abort,
+  }).catch(abort);
+}
+
+self.onmessageerror = () => self.postMessage({ type: 'refused' });
+
+self.onmessage = ({ data }) => {
+  if (data.type === 'start') {
+    start(data);
+  } else if (data.type === 'line') {
+    const resolve = lineWanted;
+    lineWanted = null;
+    resolve?.(data.bytes);
+  }
+};
