@@ -6,8 +6,8 @@
 // nearest in its own format, so every system gives the same bits: doubles
 // are evaluated in double precision (no excess precision, and the build
 // passes -ffp-contract=off), and the extended type is the x87 format or its
-// software twin. The error-free steps are always inlined: the fast paths
-// are short chains of them.
+// software twin. The error-free steps in double are always inlined: the
+// fast paths are short chains of them.
 #pragma once
 
 #include <cfloat>
@@ -72,6 +72,16 @@ template <class T>
   const pair<T> as = split(a);
   return {p, ((as.hi * as.hi - p) + (as.hi + as.hi) * as.lo) + as.lo * as.lo};
 }
+
+// The extended type's steps, out of line (model/pair_ext.cpp): only the
+// slow paths use them, and inlined there the software type's operations
+// made those rarely run paths several times larger than the rest of the
+// model together. Being exact matches, they are chosen over the templates
+// above for arguments of the extended type.
+pair<ext> two_sum(ext a, ext b);
+pair<ext> fast_two_sum(ext a, ext b);
+pair<ext> two_prod(ext a, ext b);
+pair<ext> two_square(ext a);
 
 template <class T>
 pair<T> add(pair<T> a, pair<T> b) {

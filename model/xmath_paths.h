@@ -5,6 +5,9 @@
 // decision.
 #pragma once
 
+#include "model/pair_arith.h"
+#include "xfloat/xfloat.h"
+
 namespace valkaron::xmath {
 
 // Finite arguments with -746 <= x <= 710. exp_fast returns false when the
@@ -43,6 +46,9 @@ struct FifthPair {
   int q;
 };
 FifthPair fifth_pair(double base);
+// ln(m 2^e) as a pair of the extended type, its series to s^(2 terms - 1):
+// the fifth power's slow path.
+pair<ext> log_parts_slow(double m, int e, int terms);
 template <int N>
 double root_slow(double base);
 extern template double root_slow<4>(double base);

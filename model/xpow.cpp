@@ -89,6 +89,15 @@ constexpr double delta_scale = 0x1p-54;
 
 }  // namespace
 
+// log_parts in the extended type for the slow path, kept out of line (and
+// visible outside this file, so that its number of terms stays unknown to
+// the compiler inside it): unrolled and inlined, the
+// software type's operations of its series made the fifth power's code
+// several times larger than the rest of the model together.
+[[gnu::noinline]] pair<ext> log_parts_slow(double m, int e, int terms) {
+  return log_parts<ext>(m, e, terms);
+}
+
 // Inlined into the fast path; the tests call it through quarter_pair.
 [[gnu::always_inline]] inline QuarterPair quarter_pair_of(double base) {
   // Far from 1, scale by 2^-+960 so that no product below underflows or
@@ -192,7 +201,7 @@ double root_slow(double base) {
   epair w0{c.hi, 0};
   RootFactor factor = exact_factor();
   if constexpr (N == 5) {
-    const epair lb = log_parts<ext>(b.m, b.e, 14);
+    const epair lb = log_parts_slow(b.m, b.e, 14);
     const epair t = div(epair{lb.hi * delta_scale, lb.lo * delta_scale}, static_cast<ext>(5));
     w0 = two_sum(c.hi, t.hi);
     small = small + (t.lo + (t.hi * t.hi / 2 + c.hi * t.hi));
