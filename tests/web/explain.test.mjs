@@ -12,11 +12,10 @@
 // nothing; screenshots go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { before, test } from 'node:test';
 
-import { axeViolations, browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
-import { RANGE_PROMPT, SCREENSHOTS, inputOf, linuxRun } from './reference.mjs';
+import { axeViolations, browserSession, exitStatus, picturesDrawn, traceScreenshots, waitForText } from './chromium.mjs';
+import { RANGE_PROMPT, inputOf, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 240000 };
 
@@ -188,24 +187,6 @@ async function waitForPass(page, stage, pass) {
   await picturesDrawn(page);
 }
 
-// The section under the replay, light and dark, the pictures' column let
-// out to its full height.
-async function screenshots(page, name) {
-  await page.evaluate(() => {
-    document.getElementById('pictures').style.maxHeight = 'none';
-  });
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const element = await page.$('#trace');
-    await element.screenshot({ path: join(SCREENSHOTS, `${name}${scheme === 'dark' ? '-dark' : ''}.png`) });
-  }
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-  await page.evaluate(() => {
-    document.getElementById('pictures').style.maxHeight = '';
-  });
-}
-
 // The plotted series of #convergence: method, measure, axis, first value,
 // the x of the last update.
 function series(page) {
@@ -263,11 +244,11 @@ async function predictByKeyboard(page, newton) {
   assert.equal(s.step, 2);
   assert.match(s.status, /2 predictions in this pass: on average [\d.e-]+ from the iterate, the nearest [\d.e-]+\./);
   assert.deepEqual(await axeViolations(page), [], 'predict mode');
-  await screenshots(page, 'predict');
+  await traceScreenshots(page, 'predict');
   // On a phone.
   await page.setViewport({ width: 390, height: 844 });
   await picturesDrawn(page);
-  await screenshots(page, 'predict-phone');
+  await traceScreenshots(page, 'predict-phone');
   await page.setViewport({ width: 1280, height: 800 });
   await picturesDrawn(page);
   // A click on the replay marks the point under it.
@@ -352,11 +333,11 @@ test('every pass is explained, and what #explain says of each method agrees with
       await page.select('#convergence-measure', 'root');
       await page.select('#convergence-axis', 'updates');
       await picturesDrawn(page);
-      await screenshots(page, 'explain-stage1');
+      await traceScreenshots(page, 'explain-stage1');
     }
     if (stage === 2 && pass === 1) {
       await predictByKeyboard(page, rows.filter((r) => r.stage === 2 && r.pass === 1 && r.method === 'newton'));
-      await screenshots(page, 'explain-rejected');
+      await traceScreenshots(page, 'explain-rejected');
     }
 
     if (!p.why) {

@@ -7,11 +7,10 @@
 // and of long traces, light and dark, go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { before, test } from 'node:test';
 
-import { browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
-import { RANGE_PROMPT, SCREENSHOTS, inputOf, linuxRun } from './reference.mjs';
+import { browserSession, exitStatus, picturesDrawn, traceScreenshots, waitForText } from './chromium.mjs';
+import { RANGE_PROMPT, inputOf, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 180000 };
 
@@ -86,24 +85,6 @@ function shown(page) {
   });
 }
 
-// The trace section as PNG, light and dark, the pictures' column let out
-// to its full height.
-async function screenshots(page, name) {
-  await page.evaluate(() => {
-    document.getElementById('pictures').style.maxHeight = 'none';
-  });
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const element = await page.$('#trace');
-    await element.screenshot({ path: join(SCREENSHOTS, `${name}${scheme === 'dark' ? '-dark' : ''}.png`) });
-  }
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-  await page.evaluate(() => {
-    document.getElementById('pictures').style.maxHeight = '';
-  });
-}
-
 test('each pass is replayed, measured and tabled, and trace.csv is the console program\'s --trace', TIMEOUT, async () => {
   const page = await session.open();
   await waitForText(page, RANGE_PROMPT);
@@ -127,7 +108,7 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   assert.ok(s.last >= 1002, `${s.last} steps`);
   assert.equal(s.current, '1002', 'the table follows the replay to its last row');
   assert.match(s.caption, /rows 1,001–1,003 of 1,003$/);
-  await screenshots(page, 'trace-stage1');
+  await traceScreenshots(page, 'trace-stage1');
 
   // Stage 2, pass 1: not accepted.
   await playPasses(page, 1, 2);
@@ -165,7 +146,7 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   assert.equal((await shown(page)).step, 1, 'the slider keeps its own keys');
   await page.keyboard.press('ArrowLeft');
   for (let i = 0; i < 3; i++) await page.click('[data-replay="forward"]');
-  await screenshots(page, 'trace-short');
+  await traceScreenshots(page, 'trace-short');
   await page.keyboard.press('Home');
 
   // The method in focus: the table shows its iterates.
@@ -199,11 +180,11 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   assert.match(s.notes[2], /^Halley: (\d{3}) updates; evaluations made: g \1, g' \1, g'' \1 /);
   await page.select('#trace-focus', '2');
   await page.click('[data-replay="forward"]');
-  await screenshots(page, 'trace-long');
+  await traceScreenshots(page, 'trace-long');
   // Deep in at the end: the x ticks count from the last iterate.
   await page.click('[data-replay="last"]');
   assert.match(await page.$eval('#replay', (svg) => svg.textContent), /x − \(1\.268636241\d+\)/);
-  await screenshots(page, 'trace-long-end');
+  await traceScreenshots(page, 'trace-long-end');
   await page.select('#trace-focus', '0');
 
   // Stage 6 from 3.2: the fifth polynomial procedure creeps down for some
@@ -223,7 +204,7 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   assert.equal(s.rows, 50);
   assert.match(s.caption, new RegExp(`rows 1–50 of ${(updates + 1).toLocaleString('en')}$`));
   await page.click('[data-replay="last"]');
-  await screenshots(page, 'trace-poly5');
+  await traceScreenshots(page, 'trace-poly5');
   await page.select('#trace-focus', '0');
 
   // The rest of the run.

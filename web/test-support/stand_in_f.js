@@ -14,12 +14,17 @@ const c2 = Math.fround(502.4509845);
 const c1 = Math.fround(3846.144357);
 const c0 = Math.fround(4190.026545);
 
-export function standInF(x) {
+// x^2 to x^6.
+function powers(x) {
   const x2 = x * x;
   const x3 = x2 * x;
   const x4 = x3 * x;
   const x5 = x4 * x;
-  const x6 = x5 * x;
+  return { x2, x3, x4, x5, x6: x5 * x };
+}
+
+export function standInF(x) {
+  const { x2, x3, x4, x5, x6 } = powers(x);
   const f1 = Math.exp(-(x2 * k)) * m;
   const f2 = Math.exp(-x2) * 5 - 1;
   const f3 = x6 - x5 * c5 - x4 * c4 + x3 * c3;
@@ -31,10 +36,6 @@ export function standInF(x) {
 // sextic's coefficients in full double precision: its sign against x is
 // the sign of Q, whose roots are the polynomial procedures' fixed points.
 export function standInPoly1(x) {
-  const x2 = x * x;
-  const x3 = x2 * x;
-  const x4 = x3 * x;
-  const x5 = x4 * x;
-  const x6 = x5 * x;
+  const { x2, x3, x4, x5, x6 } = powers(x);
   return (x6 - x5 * 54.42192921 - x4 * 13.9104024 + x3 * 914.7130216 + x2 * 502.4509845 - 4190.026545) / 3846.144357;
 }
