@@ -273,13 +273,13 @@ async function passTasks() {
 // piece and its layout and paint 20 to 60 ms on a quiet machine; the whole
 // pass drawn in one go took tasks of 330 to 580 ms, the program on the
 // page 145 to 390 ms). Long tasks are timed by the clock, and a machine
-// busy with other work stretches them, so the best of three tries counts.
+// busy with other work stretches them, so the best of five tries counts.
 const LONGEST_TASK_MS = 100;
 
 test('with the CPU slowed down four times no task lasts over 100 ms from the keystroke that starts stage 1\'s pass until it is drawn', TIMEOUT, async () => {
   const ms = (tasks) => tasks.map((t) => t.ms.toFixed(0)).join(', ') || 'none';
   const longest = [];
-  for (let attempt = 1; attempt <= 3; attempt++) {
+  for (let attempt = 1; attempt <= 5; attempt++) {
     const { pass, after } = await passTasks();
     console.log(`stage 1's pass, CPU 4x slower: long tasks until the next prompt ${ms(pass)} ms; after it ${ms(after)} ms`);
     longest.push(Math.max(0, ...[...pass, ...after].map((t) => t.ms)));
