@@ -10,6 +10,7 @@
 // Numbers stand in 25-character fields (an exponent is written with D, a
 // value that is not a number as 25 asterisks). Anything else is refused
 // with a message saying what is wrong; nothing is returned half read.
+import { say } from './messages.js';
 
 const SETS = 7;
 const LINES = SETS * 5;
@@ -18,11 +19,11 @@ export const MAX_BYTES = 8192;
 
 const FIELD = '(.{25})';
 const RECORDS = [
-  { pattern: /^Location ( *-?\d+):$/, says: '"Location ", the set\'s number in 12 columns and ":"' },
-  { pattern: new RegExp(`^x: ${FIELD}$`), says: '"x: " and a number' },
-  { pattern: new RegExp(`^y: ${FIELD}$`), says: '"y: " and a number' },
-  { pattern: new RegExp(`^Go ${FIELD} miles (West|East)$`), says: '"Go ", a number and " miles West" or " miles East"' },
-  { pattern: new RegExp(`^Go ${FIELD} miles (North|South)$`), says: '"Go ", a number and " miles North" or " miles South"' },
+  { pattern: /^Location ( *-?\d+):$/, says: 'coords.record.location' },
+  { pattern: new RegExp(`^x: ${FIELD}$`), says: 'coords.record.x' },
+  { pattern: new RegExp(`^y: ${FIELD}$`), says: 'coords.record.y' },
+  { pattern: new RegExp(`^Go ${FIELD} miles (West|East)$`), says: 'coords.record.eastWest' },
+  { pattern: new RegExp(`^Go ${FIELD} miles (North|South)$`), says: 'coords.record.northSouth' },
 ];
 
 // A 25-character number field: NaN for the asterisks, else the number;
@@ -34,22 +35,22 @@ export function fieldValue(field) {
   return Number(text.replace('D', 'e'));
 }
 
-const fail = (message) => ({ ok: false, message });
+const fail = (key, params) => ({ ok: false, message: say(key, params) });
 
 // The seven sets of a coordinates file given as bytes (a Uint8Array):
 // {ok: true, sets: [{set, x, y, eastWestMiles, west, northSouthMiles,
 // south}, ...]} or {ok: false, message}.
 export function readCoords(bytes) {
   if (bytes.length === 0) {
-    return fail('The file is empty. A run that ends before all seven roots are found leaves the coordinates file empty.');
+    return fail('coords.empty');
   }
   if (bytes.length > MAX_BYTES) {
-    return fail(`The file holds ${bytes.length} bytes; a coordinates file holds about 1,100 (35 short lines).`);
+    return fail('coords.size', { count: bytes.length });
   }
   let text = '';
   for (const b of bytes) {
     if ((b < 0x20 && b !== 0x0d && b !== 0x0a) || b > 0x7e) {
-      return fail('This is not a coordinates file: it holds characters that the program never writes.');
+      return fail('coords.notCoords');
     }
     text += String.fromCharCode(b);
   }
@@ -62,15 +63,14 @@ export function parseCoords(text) {
   const lone = /\r(?!\n)|(?<!\r)\n/.exec(text);
   if (lone) {
     const line = text.slice(0, lone.index).split(/\r\n|\r|\n/).length;
-    return fail(`Line ${line} ends with a lone ${lone[0] === '\n' ? 'LF' : 'CR'}; the program ends every line with CR LF.`);
+    return fail('coords.lone', { line, end: lone[0] === '\n' ? 'LF' : 'CR' });
   }
   if (!text.endsWith('\r\n')) {
-    return fail('The last line does not end with CR LF, as every line of a coordinates file does.');
+    return fail('coords.lastLine');
   }
   const lines = text.slice(0, -2).split('\r\n');
   if (lines.length !== LINES) {
-    const count = lines.length === 1 ? 'one line' : `${lines.length} lines`;
-    return fail(`The file has ${count}; a coordinates file has ${LINES}, five for each of the seven sets.`);
+    return fail('coords.lines', { count: lines.length, lines: LINES });
   }
   const sets = [];
   for (let s = 0; s < SETS; s++) {
@@ -80,13 +80,13 @@ export function parseCoords(text) {
       const match = RECORDS[r].pattern.exec(lines[n]);
       const value = !match ? null : r > 0 ? fieldValue(match[1]) : match[1].length === 12 ? 0 : null;
       if (!match || value === null) {
-        return fail(`Line ${n + 1} should hold ${RECORDS[r].says}, as the program writes them; it reads "${shorten(lines[n])}".`);
+        return fail('coords.line', { line: n + 1, what: say(RECORDS[r].says), text: shorten(lines[n]) });
       }
       fields.push(match);
     }
     const number = Number(fields[0][1]);
     if (number !== s + 1) {
-      return fail(`Line ${s * 5 + 1} names location ${number}; location ${s + 1} belongs there.`);
+      return fail('coords.location', { line: s * 5 + 1, number, set: s + 1 });
     }
     sets.push({
       set: number,

@@ -7,6 +7,8 @@
 //   form#console-line: input#console-input, button[type=submit],
 //   button#end-input; button#input-line-toggle; the attribute
 //   data-input-line ("auto", "shown" or "hidden") on #console.
+import { onLanguage, say } from './messages.js';
+
 export function connectInputLine(document, programConsole) {
   const get = (id) => document.getElementById(id);
   const section = get('console');
@@ -20,7 +22,7 @@ export function connectInputLine(document, programConsole) {
   // While the input line shows, a tap on the terminal brings up no soft
   // keyboard of its own (a keyboard that is plugged in still types there).
   const update = () => {
-    toggle.textContent = shown() ? 'Hide the input line' : 'Show the input line';
+    toggle.textContent = say(shown() ? 'page.hideInput' : 'page.showInput');
     toggle.setAttribute('aria-expanded', String(shown()));
     programConsole.terminal.textarea?.setAttribute('inputmode', shown() ? 'none' : 'text');
   };
@@ -30,6 +32,7 @@ export function connectInputLine(document, programConsole) {
     if (shown()) input.focus();
   });
   document.defaultView.matchMedia('(any-pointer: coarse)').addEventListener('change', update);
+  onLanguage(update);
   update();
 
   input.addEventListener('input', () => {

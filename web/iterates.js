@@ -3,8 +3,9 @@
 // Halley), the size of the step and the distance from the last iterate,
 // with the observed order where it is defined. A long trace is shown a
 // window of rows at a time.
-import { count, fullNumber } from './format.js';
+import { fullNumber } from './format.js';
 import { distances, orders, shortName, traceRows } from './trace.js';
+import { say } from './messages.js';
 
 export const ROWS_PER_PAGE = 50;
 // A window built a piece at a time: first the rows that its box shows at
@@ -28,14 +29,16 @@ export function iterateTable(m) {
   for (const o of orders(d.points)) order[o.step] = o.p;
   const halley = m.g !== null && m.g !== undefined;
   const bracket = m.low !== null && m.low !== undefined;
-  const columns = ['step', 'x', 'f(x)'];
-  if (halley) columns.push('g(x)');
-  if (bracket) columns.push('bracket after it');
-  columns.push('|xₙ − xₙ₋₁|', '|x − last iterate|', 'order p');
+  const keys = ['step', 'x', 'f(x)'];
+  if (halley) keys.push('g(x)');
+  if (bracket) keys.push('bracket');
+  keys.push('change', 'last', 'order');
+  const named = { step: 'iterates.step', bracket: 'iterates.bracket', change: 'iterates.change', last: 'iterates.last', order: 'iterates.order' };
+  const columns = keys.map((k) => (named[k] ? say(named[k]) : k));
   // The widest each column's cells can be, in characters: a step, a
   // double in full ("-2.2250738585072014e-308"), a bracket of two, an
   // order.
-  const widths = columns.map((c) => (c === 'step' ? 7 : c === 'order p' ? 8 : c === 'bracket after it' ? 52 : 24));
+  const widths = keys.map((k) => (k === 'step' ? 7 : k === 'order' ? 8 : k === 'bracket' ? 52 : 24));
   const firstRowOfStep = (step) => (step === 0 ? 0 : m.start.length + step - 1);
   const cells = (i) => {
     const r = rows[i];
@@ -71,9 +74,9 @@ export function createIterateView(container, { onPage }) {
     if (text !== undefined) node.textContent = text;
     return node;
   };
-  const nav = el('div', { class: 'iterates-nav', role: 'group', 'aria-label': 'Rows of the table' });
-  const earlier = el('button', { type: 'button', 'data-page': 'earlier' }, 'Earlier rows');
-  const later = el('button', { type: 'button', 'data-page': 'later' }, 'Later rows');
+  const nav = el('div', { class: 'iterates-nav', role: 'group', 'data-message-label': 'iterates.rows', 'aria-label': say('iterates.rows') });
+  const earlier = el('button', { type: 'button', 'data-page': 'earlier', 'data-message': 'iterates.earlier' }, say('iterates.earlier'));
+  const later = el('button', { type: 'button', 'data-page': 'later', 'data-message': 'iterates.later' }, say('iterates.later'));
   const where = el('span', { class: 'iterates-where' });
   nav.append(earlier, later, where);
   const scroller = el('div', { class: 'iterates-scroll', tabindex: '0', role: 'region' });
@@ -186,7 +189,7 @@ export function createIterateView(container, { onPage }) {
       }
       shown = { table, page: w.page, pages: w.pages };
       enable(w.page > 0, w.page < w.pages - 1);
-      where.textContent = `rows ${count(w.from + 1)}–${count(w.to)} of ${count(table.count)}`;
+      where.textContent = say('iterates.where', { from: w.from + 1, to: w.to, count: table.count });
       caption.textContent = `${label}: ${where.textContent}`;
       scroller.setAttribute('aria-label', `${label}, ${where.textContent}`);
       const current = markCurrent(step);

@@ -7,6 +7,7 @@ import { inside, overlaps } from './boxes.js';
 import { formatMiles, mileTick } from './format.js';
 import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, px, TITLE_LINE, titleLines } from './svg.js';
+import { say } from './messages.js';
 
 const LEFT = 58;
 const RIGHT = 18;
@@ -266,6 +267,6 @@ export function drawMap(svg, layout) {
   }
   for (const n of layout.notes) {
     const g = add(svg, 'g', { class: 'set note', 'data-set': n.set, 'data-state': 'not-placed' });
-    add(g, 'text', { x: box.left, y: px(n.y + 10) }, `${n.text}: not on the map, a distance is not a finite number`);
+    add(g, 'text', { x: box.left, y: px(n.y + 10) }, say('map.notPlaced', { text: n.text }));
   }
 }

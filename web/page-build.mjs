@@ -26,7 +26,7 @@
 // a style sheet that is not data:) stops the build with a message.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import * as esbuild from 'esbuild';
 
@@ -258,10 +258,34 @@ export function withNotice(html, notice) {
   return `${html.slice(0, end)}<!--\n${notice.trimEnd()}\n-->\n${html.slice(end)}`;
 }
 
+// In the single file the message tables of the languages other than
+// English come packed (their JSON, gzip, in base64), unpacked when their
+// language is chosen: written out they would make the file a twentieth
+// larger. Such a module's default export is then a promise of its table.
+const PACKED_TABLE = /[\\/]messages[\\/][a-z]+\.js$/;
+const packedTables = {
+  name: 'packed-tables',
+  setup(build) {
+    build.onLoad({ filter: PACKED_TABLE }, async (args) => {
+      if (/[\\/]en\.js$/.test(args.path)) return undefined;
+      const table = (await import(pathToFileURL(args.path).href)).default;
+      const packed = gzipSync(JSON.stringify(table), { level: 9 }).toString('base64');
+      return {
+        loader: 'js',
+        contents:
+          `const bytes = Uint8Array.from(atob(${JSON.stringify(packed)}), (c) => c.charCodeAt(0));\n` +
+          "export default new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).json();\n",
+      };
+    });
+  },
+};
+
 // The single-file page as text.
 export async function singleFile(source, program, { notice = null } = {}) {
   const page = readIndex(source);
-  const result = await run({ ...moduleOptions(source, program, page.modules), write: false, outdir: source }, 'the modules');
+  const options = moduleOptions(source, program, page.modules);
+  options.plugins = [...options.plugins, packedTables];
+  const result = await run({ ...options, write: false, outdir: source }, 'the modules');
   const bundles = result.outputFiles.filter((file) => file.path.endsWith('.js'));
   const css = await styles(source, page.sheets);
   const scripts = await classicScripts(source, page.scripts);

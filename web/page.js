@@ -10,6 +10,8 @@
 import { runProgram } from './program.js';
 import { createConsole } from './terminal.js';
 import { connectInputLine } from './input-line.js';
+import { startLanguage } from './language.js';
+import { say } from './messages.js';
 
 performance.mark('valkaron-modules-evaluated');
 
@@ -161,9 +163,21 @@ function offer(link, content) {
   }
 }
 
+// The sentence in #status, kept to be said again in another language.
+let ended = null;
+function sayEnding() {
+  if (ended) elements.status.textContent = say(...ended);
+}
+
+startLanguage(document, () => {
+  sayEnding();
+  whenPictures((p) => p.relanguage());
+});
+
 function showEnding(status) {
-  const names = { 0: 'The run is complete', 4: 'The run ended with a failure report' };
-  elements.status.textContent = `${names[status] ?? 'The run ended'} (exit status ${status}).`;
+  const keys = { 0: 'page.complete', 4: 'page.failure' };
+  ended = [keys[status] ?? 'page.ended', { status: String(status) }];
+  sayEnding();
   const coords = files.get(COORDS_FILE);
   offer(elements.download, coords && new Blob([coords], { type: 'application/octet-stream' }));
   state.coordsSaved = !coords || coords.length === 0;
@@ -246,7 +260,8 @@ async function play() {
     });
   } catch (error) {
     elements.loading.hidden = true;
-    elements.status.textContent = `The program could not run: ${error.message}`;
+    ended = ['page.couldNotRun', { error: error.message }];
+    sayEnding();
     elements.ending.hidden = false;
     state.running = false;
     throw error;

@@ -14,6 +14,7 @@ import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
 import { warmUp } from './warm-up.js';
+import { say as message } from './messages.js';
 
 // Pictures are laid out at the width they are shown at, within limits, so
 // that their text keeps its size.
@@ -102,16 +103,19 @@ export function createPictures(document) {
 
   function drawMapOf(sets, title) {
     show(map, true);
-    sizes.draw(map.parentElement, (width) => drawMap(map, mapLayout(sets, title, { width })));
+    sizes.draw(map.parentElement, (width) => drawMap(map, mapLayout(sets, title(), { width })));
   }
 
   return {
     // A coordinates file opened or dropped: its map, or a message that
     // says why there is none. A map already shown stays as it is.
     async open(file) {
-      const refuse = (why) => say(`${file.name}: ${why}${map.hasAttribute('hidden') ? '' : ' The map is unchanged.'}`);
+      const refuse = (why) => {
+        const text = message('coords.refused', { file: file.name, why });
+        say(map.hasAttribute('hidden') ? text : message('coords.unchanged', { text }));
+      };
       if (file.size > MAX_BYTES) {
-        refuse(`this file holds ${file.size} bytes; a coordinates file holds about 1,100 (35 short lines).`);
+        refuse(message('coords.tooLarge', { count: file.size }));
         return;
       }
       let bytes;
@@ -119,7 +123,7 @@ export function createPictures(document) {
         bytes = new Uint8Array(await file.arrayBuffer());
       } catch {
         // A folder, or a file gone or locked since it was chosen.
-        refuse('it cannot be read as a file (is it a folder?).');
+        refuse(message('coords.unreadable'));
         return;
       }
       const result = readCoords(bytes);
@@ -128,7 +132,7 @@ export function createPictures(document) {
         return;
       }
       say('');
-      drawMapOf(result.sets, `Treasure map of ${file.name}`);
+      drawMapOf(result.sets, () => message('map.ofFile', { file: file.name }));
     },
 
     // A new run: the pictures of the last one go.
@@ -174,12 +178,19 @@ export function createPictures(document) {
       paint(roots, (width) => runPlotLayout(found, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       jobs.later(() => {
         say('');
-        drawMapOf(sets, 'Treasure map of this run');
+        drawMapOf(sets, () => message('map.ofRun'));
         // Where the column scrolls, the map comes into view in it (the
         // page itself stays where it is).
         const figure = map.parentElement;
         column.scrollTop += figure.getBoundingClientRect().top - column.getBoundingClientRect().top;
       });
+    },
+
+    // The language has changed: every picture, and the section under the
+    // stage plot, drawn again in it.
+    relanguage() {
+      sizes.redrawAll();
+      traceView.relanguage();
     },
 
     // Resolves once everything reported so far is drawn.

@@ -12,6 +12,7 @@ import { padded } from './scale.js';
 import { F_RANGE, zoomWindows } from './sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { offByTolerance } from './tolerance.js';
+import { listOf, say } from './messages.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const STATUS_LINE = 15;
@@ -32,21 +33,21 @@ export function verdict(report) {
   const tolerance = valueLabel(report.tolerance);
   if (report.accepted) {
     if (Number.isNaN(report.third)) {
-      return `Accepted: the ${third} result is not a number, and a comparison with it never fails.`;
+      return say('plot.acceptedNaN', { third });
     }
-    return `Accepted: the ${third} result lies within ${tolerance} of both others.`;
+    return say('plot.accepted', { third, tolerance });
   }
   const apart = [];
   for (const [value, whose] of [
-    [report.newton, "Newton's"],
-    [report.bisection, 'the bisection result'],
+    [report.newton, 'plot.fromNewton'],
+    [report.bisection, 'plot.fromBisection'],
   ]) {
     if (offByTolerance(value, report.third, report.tolerance)) {
       const d = Math.abs(value - report.third);
-      apart.push(`${Number.isFinite(d) ? valueLabel(d, 3) : 'infinitely far'} from ${whose}`);
+      apart.push(say(whose, { distance: Number.isFinite(d) ? valueLabel(d, 3) : say('plot.infinitely') }));
     }
   }
-  return `Not accepted: the ${third} result is ${apart.join(' and ')} (tolerance ${tolerance}).`;
+  return say('plot.notAccepted', { third, apart: listOf(apart), tolerance });
 }
 
 // How many characters of status text fit a line of a plot `width` wide.
@@ -121,7 +122,7 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH, pairs = [] }
   }
   const results = [report.newton, report.bisection, report.third].filter(Number.isFinite);
   const windows = zoomWindows(xDomain, results, pairs);
-  const title = `Root ${report.stage}, pass ${report.pass}: f over ${typedShown ? 'your interval' : 'the tip interval'}`;
+  const title = say(typedShown ? 'plot.title.typed' : 'plot.title.tip', { stage: report.stage, pass: report.pass });
   const heading = titleLines(title, width, LEFT);
   const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(verdict(report), statusChars(width));
@@ -143,14 +144,14 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH, pairs = [] }
   const main = panels[0].panel;
   const legend = legendLayout(
     [
-      { kind: 'tip', text: `tip ${valueLabel(tip[0])} .. ${valueLabel(tip[1])}${offPlot(main, 'tip')}` },
+      { kind: 'tip', text: `${say('plot.tip', { a: valueLabel(tip[0]), b: valueLabel(tip[1]) })}${offPlot(main, 'tip')}` },
       {
         kind: 'typed',
-        text: `your interval ${valueLabel(report.low)} .. ${valueLabel(report.high)}${typed ? offPlot(main, 'typed') : ' (not drawn)'}`,
+        text: `${say('plot.typed', { a: valueLabel(report.low), b: valueLabel(report.high) })}${typed ? offPlot(main, 'typed') : say('plot.notDrawn')}`,
       },
       {
         kind: 'tolerance',
-        text: `±${valueLabel(report.tolerance)} around ${report.thirdMethod}${drawn(report.third)}`,
+        text: `${say('plot.band', { tolerance: valueLabel(report.tolerance), third: report.thirdMethod })}${drawn(report.third)}`,
       },
     ],
     bottom,
@@ -214,7 +215,7 @@ function guessLayout(panel, value) {
 
 // " (not drawn)" after the band of a result that is not a number.
 function drawn(value) {
-  return Number.isFinite(value) ? '' : ' (not drawn)';
+  return Number.isFinite(value) ? '' : say('plot.notDrawn');
 }
 
 // " (off the plot, to the left)" when the band of that kind lies wholly
@@ -222,7 +223,7 @@ function drawn(value) {
 function offPlot(panel, kind) {
   const band = panel.bands.find((b) => b.kind === kind);
   if (!band || band.side === 'inside') return '';
-  return ` (off the plot, to the ${band.side})`;
+  return say(band.side === 'left' ? 'plot.offLeft' : 'plot.offRight');
 }
 
 // Legend items in lines from `top`, each a swatch and its text; an item
@@ -258,7 +259,7 @@ export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH, pairs = [] } = 
   const xDomain = padded(F_RANGE, 0.02);
   const marks = roots.map((value, i) => ({
     value,
-    label: `Root ${i + 1}`,
+    label: say('plot.root', { k: i + 1 }),
     text: `${i + 1}`,
     symbol: ROOT_SYMBOL,
     className: 'root',
@@ -269,11 +270,11 @@ export function runPlotLayout(roots, f, { width = DEFAULT_WIDTH, pairs = [] } = 
     const rows = assignRows(ms, { map: (v) => box.left + ((v - domain[0]) / (domain[1] - domain[0])) * box.width });
     return ms.map((m, i) => ({ ...m, row: Math.min(rows[i], 1) }));
   };
-  const title = `f from ${F_RANGE[0]} to ${F_RANGE[1]} and the seven roots`;
+  const title = say('plot.runTitle', { from: String(F_RANGE[0]), to: String(F_RANGE[1]) });
   const heading = titleLines(title, width, LEFT);
   const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(
-    'The root of each stage is the bisection result of the pass it accepted. Two pairs of roots lie less than 0.0005 apart; the panels below look closer.',
+    say('plot.runNote'),
     statusChars(width),
   );
   const { panels, bottom } = layoutPanels({

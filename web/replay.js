@@ -10,13 +10,14 @@
 // as they close in. Worked out as plain data (replayFrame, replayLayout),
 // then drawn (drawReplay).
 import { drawTicks } from './axes.js';
-import { count, counted, tickLabel, valueLabel, wrap } from './format.js';
+import { tickLabel, valueLabel, wrap } from './format.js';
 import { ROLES, symbolPath } from './marks.js';
 import { drawPanel, panelLayout } from './panel.js';
 import { finiteExtent, linearScale, padded, ticks } from './scale.js';
 import { F_RANGE, sampleF } from './sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { MODEL_KIND, shortName } from './trace.js';
+import { say } from './messages.js';
 
 const { left: LEFT, title: TITLE_Y } = MARGIN;
 const RIGHT = MARGIN.right + 34; // room for g's axis
@@ -117,21 +118,21 @@ export function frameText(frame) {
     const name = shortName(m.method);
     if (m.kind === 'bracket') {
       const [a, b] = m.bracket;
-      const mid = m.next ? `, next midpoint ${valueLabel(m.next.x)}` : ', done';
-      return `${name} bracket ${valueLabel(a)} .. ${valueLabel(b)}${mid}`;
+      const ends = { name, a: valueLabel(a), b: valueLabel(b) };
+      return m.next ? say('replay.bracket', { ...ends, x: valueLabel(m.next.x) }) : say('replay.bracketDone', ends);
     }
-    const where = m.current ? `at ${valueLabel(m.current.x)}` : '';
-    const next = m.next ? ` -> ${valueLabel(m.next.x)}` : ` (done after ${count(m.updates)})`;
-    return `${name} ${where}${next}`;
+    const at = m.current ? { name, x: valueLabel(m.current.x) } : { name };
+    if (m.next) return say(m.current ? 'replay.next' : 'replay.startNext', { ...at, next: valueLabel(m.next.x) });
+    return say(m.current ? 'replay.done' : 'replay.startDone', { ...at, count: m.updates });
   });
-  return `Step ${count(frame.step)} of ${count(frame.last)}: ${parts.join('; ')}.`;
+  return say('replay.frame', { step: frame.step, last: frame.last, parts: parts.join('; ') });
 }
 
 // Everything the replay shows at one frame, `width` pixels wide; f and g
 // compute the program's f and Halley's g; `sextic` holds the roots of f's
 // sextic factor, the fixed points of the polynomial procedures.
 export function replayLayout(frame, f, g, { width = DEFAULT_WIDTH, sextic = [] } = {}) {
-  const title = `Replay of root ${frame.stage}, pass ${frame.pass}`;
+  const title = say('replay.title', { stage: frame.stage, pass: frame.pass });
   const heading = titleLines(title, width, LEFT);
   const below = (heading.length - 1) * TITLE_LINE;
   const status = wrap(frameText(frame), Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH));
@@ -231,7 +232,7 @@ export function drawReplay(svg, layout, { animate = false } = {}) {
   for (const r of layout.fixedPoints) {
     const at = px(xScale.map(r));
     const fp = add(svg, 'g', { class: 'fixed-point', 'data-fixed-point': r });
-    add(fp, 'title', {}, `fixed point of the polynomial procedures: ${r}`);
+    add(fp, 'title', {}, say('replay.fixedPoint', { x: String(r) }));
     add(fp, 'line', { x1: at, x2: at, y1: bottom - 10, y2: bottom });
   }
 
@@ -252,7 +253,7 @@ export function drawReplay(svg, layout, { animate = false } = {}) {
   const onAxis = (x, scale) => ({ x: xScale.map(x), y: scale.map(0) });
   for (const m of frame.methods) {
     const node = add(svg, 'g', { class: `step ${m.role} ${m.kind}`, 'data-method': m.method, 'data-role': m.role, 'data-k': m.k, 'clip-path': clip });
-    add(node, 'title', {}, `${shortName(m.method)} after ${counted(m.k, 'update')}`);
+    add(node, 'title', {}, say('replay.after', { name: shortName(m.method), count: m.k }));
     const dash = m.dash ?? undefined;
     if (m.kind === 'bracket') {
       const [a, b] = m.bracket.map((v) => xScale.map(v));
@@ -305,7 +306,7 @@ function offViewLines(frame, [lo, hi], chars) {
     else if (x < lo) off.push(`← ${shortName(m.method)} ${valueLabel(x)}`);
     else if (x > hi) off.push(`${shortName(m.method)} ${valueLabel(x)} →`);
   }
-  return off.length === 0 ? [] : wrap(`Outside this view: ${off.join(', ')}`, chars);
+  return off.length === 0 ? [] : wrap(say('replay.outside', { list: off.join(', ') }), chars);
 }
 
 function drawOffView(svg, layout) {

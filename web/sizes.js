@@ -45,6 +45,11 @@ export function createSizes(column, layoutWidth) {
       drawn.set(box, { width, draw });
       draw(width);
     },
+    // Every picture drawn again now, at the width it has (its words have
+    // changed).
+    redrawAll() {
+      for (const picture of drawn.values()) picture.draw(picture.width);
+    },
     // The picture in `box` is gone: nothing to draw again.
     forget(box) {
       drawn.delete(box);

@@ -9,7 +9,7 @@
 import { convergenceLayout, drawConvergence } from './convergence.js';
 import { explainMethods, explainPass } from './explain.js';
 import { createIterateView, iterateTable, ROWS_PER_PAGE } from './iterates.js';
-import { say } from './messages.js';
+import { say, sayIn } from './messages.js';
 import { createPredict } from './predict.js';
 import { drawReplay, frameText, lastStep, replayFrame, replayLayout } from './replay.js';
 import { clear } from './svg.js';
@@ -26,7 +26,7 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
   const explain = get('explain');
   const measureSelect = get('convergence-measure');
   const axisSelect = get('convergence-axis');
-  for (const element of section.querySelectorAll('[data-message]')) element.textContent = say(element.dataset.message);
+  sayIn(section);
   const why = get('trace-why');
   const replaySvg = get('replay');
   const convergenceSvg = get('convergence');
@@ -67,7 +67,7 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
     });
     replaySvg.classList.toggle('animate', animate);
     slider.value = String(frame.step);
-    slider.setAttribute('aria-valuetext', `step ${frame.step} of ${frame.last}`);
+    slider.setAttribute('aria-valuetext', say('replay.stepOf', { step: frame.step, last: frame.last }));
     if (timer === null) status.textContent = frameText(frame);
   }
 
@@ -85,7 +85,7 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
       page,
       later,
       currentStep: Math.min(shown.step, trace.methods[focus].iterates.length),
-      label: `Iterates of ${shortName(shown.table.method)}, root ${trace.stage}, pass ${trace.pass}`,
+      label: say('iterates.label', { name: shortName(shown.table.method), stage: trace.stage, pass: trace.pass }),
     });
     shown.page = w.page;
   }
@@ -100,7 +100,8 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
     if (timer === null) return;
     clearInterval(timer);
     timer = null;
-    playButton.textContent = 'Play';
+    playButton.dataset.message = 'replay.play';
+    playButton.textContent = say('replay.play');
     playButton.setAttribute('aria-pressed', 'false');
     replaySvg.classList.remove('animate');
     if (shown) status.textContent = frameText(replayFrame(shown.trace, shown.step, shown.focus));
@@ -111,7 +112,8 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
     const last = lastStep(shown.trace);
     if (shown.step >= last) shown.step = 0;
     const stride = Math.max(1, Math.ceil(last / PLAY_FRAMES));
-    playButton.textContent = 'Pause';
+    playButton.dataset.message = 'replay.pause';
+    playButton.textContent = say('replay.pause');
     playButton.setAttribute('aria-pressed', 'true');
     // With reduced motion each step is shown as it is, without the line
     // being drawn in.
@@ -227,6 +229,18 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
   }
 
   return {
+    // The words of the pass shown again, in the language now in use.
+    relanguage() {
+      sayIn(section);
+      if (!shown) return;
+      for (const [i, option] of [...focusSelect.options].entries()) option.textContent = shortName(shown.trace.methods[i].method);
+      shown.table = iterateTable(shown.trace.methods[shown.focus]);
+      showExplanations(shown.trace, shown.report);
+      drawFrame();
+      drawConvergencePlot();
+      predict.refresh();
+    },
+
     reset() {
       stop();
       pending = null;
@@ -256,7 +270,7 @@ export function createTraceView(document, { jobs, sizes, widthOf, roots }) {
       jobs.later(() => {
         stop();
         const focus = shown && shown.trace.stage === trace.stage ? shown.focus : 0;
-        shown = { trace, f, g, step: 0, focus, table: iterateTable(trace.methods[focus]), page: 0 };
+        shown = { trace, report, f, g, step: 0, focus, table: iterateTable(trace.methods[focus]), page: 0 };
         section.hidden = false;
         for (const svg of [replaySvg, convergenceSvg]) svg.toggleAttribute('hidden', false);
         focusSelect.replaceChildren(

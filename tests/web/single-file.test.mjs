@@ -97,7 +97,7 @@ test('from disk with the network refused: a coords.dat opened draws its map, oth
   const started = Date.now();
   await input.uploadFile(join(files, 'huge.dat'));
   await page.waitForFunction(() => document.getElementById('coords-message').textContent.startsWith('huge.dat'));
-  assert.match(await message(), /^huge\.dat: this file holds 52428800 bytes/);
+  assert.match(await message(), /^huge\.dat: this file holds 52,428,800 bytes/);
   assert.ok(Date.now() - started < 5000, `${Date.now() - started} ms`);
 
   await input.uploadFile(join(files, 'coords.dat'));

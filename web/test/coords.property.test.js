@@ -152,5 +152,5 @@ test('a 50 MB file is refused at once', () => {
   const huge = new Uint8Array(50 * 1024 * 1024);
   for (let i = 0; i < huge.length; i += FULL_RUN.length) huge.set(FULL_RUN.subarray(0, Math.min(FULL_RUN.length, huge.length - i)), i);
   const result = readAsThePage(huge);
-  assert.match(result.message, /52428800 bytes/);
+  assert.match(result.message, /52,428,800 bytes/);
 });

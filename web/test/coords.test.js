@@ -89,6 +89,6 @@ test('files that are not text, or far too big, are refused before they are read'
   const utf8 = new TextEncoder().encode(text.replace('Location', 'Lócation'));
   assert.match(readCoords(utf8).message, /characters that the program never writes/);
   const big = new Uint8Array(100000).fill(0x20);
-  assert.match(readCoords(big).message, /100000 bytes/);
+  assert.match(readCoords(big).message, /100,000 bytes/);
   assert.match(readCoords(new Uint8Array(0)).message, /empty/);
 });

@@ -1,0 +1,53 @@
+// The page's language: the one chosen in select#language, remembered
+// between visits where the browser lets the page keep it, else the first
+// of the browser's languages that the page speaks. <html lang> follows it,
+// the page's own words are said in it again, and onChange(code) redraws
+// whatever else shows words.
+import { LANGUAGES, onLanguage, preferredLanguage, sayIn, setLanguage } from './messages.js';
+
+const KEY = 'valkaron-language';
+
+// Storage may be refused (a page opened from disk, private windows).
+function remembered() {
+  try {
+    return localStorage.getItem(KEY);
+  } catch {
+    return null;
+  }
+}
+
+function remember(code) {
+  try {
+    localStorage.setItem(KEY, code);
+  } catch {
+    // The choice holds for this visit only.
+  }
+}
+
+export function startLanguage(document, onChange) {
+  const select = document.getElementById('language');
+  select.replaceChildren(
+    ...Object.entries(LANGUAGES).map(([code, name]) => {
+      const option = document.createElement('option');
+      option.value = code;
+      option.lang = code;
+      option.textContent = name;
+      return option;
+    }),
+  );
+  onLanguage((code) => {
+    document.documentElement.lang = code;
+    select.value = code;
+    sayIn(document);
+    onChange(code);
+  });
+  select.addEventListener('change', () => {
+    remember(select.value);
+    setLanguage(select.value);
+  });
+  const navigator = document.defaultView.navigator;
+  const chosen = remembered();
+  const code = chosen in LANGUAGES ? chosen : preferredLanguage(navigator.languages ?? [navigator.language]);
+  select.value = 'en';
+  return setLanguage(code);
+}
