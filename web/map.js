@@ -93,7 +93,7 @@ export function mapLayout(sets, title, { width: mapWidth = DEFAULT_WIDTH } = {})
     placeLabels(
       onMap.map((a) => ({ ...a, lines: lines(a) })),
       { x0: box.left, y0: box.top, x1: box.left + width, y1: box.top + height },
-      [{ x0: origin.px - 6, y0: origin.py - 6, x1: origin.px + 40, y1: origin.py + 18 }],
+      [{ x0: origin.px - 6, y0: origin.py - 6, x1: origin.px + 9 + say('map.start').length * CHAR_WIDTH, y1: origin.py + 18 }],
     );
   let labels = place((a) => [a.text]);
   if (longestLeader(labels, onMap) > 2 * LINE_HEIGHT) {
@@ -239,16 +239,16 @@ export function drawMap(svg, layout) {
     y: { scale: yScale, values: layout.northTicks, text: (v) => mileTick(v, 'N', 'S') },
     lineClass: (v) => (v === 0 ? 'axis' : 'grid'),
   });
-  add(svg, 'text', { class: 'axis-label', x: right, y: px(bottom + 30), 'text-anchor': 'end' }, 'miles East / West');
+  add(svg, 'text', { class: 'axis-label', x: right, y: px(bottom + 30), 'text-anchor': 'end' }, say('map.axis'));
 
   const start = add(svg, 'g', { class: 'start' });
   add(start, 'path', { d: `M${px(layout.origin.px - 5)} ${px(layout.origin.py - 5)}l10 10m0 -10l-10 10` });
-  add(start, 'text', { x: px(layout.origin.px + 7), y: px(layout.origin.py + 14) }, 'start');
+  add(start, 'text', { x: px(layout.origin.px + 7), y: px(layout.origin.py + 14) }, say('map.start'));
 
   const bar = layout.scaleBar;
   const scale = add(svg, 'g', { class: 'scale-bar' });
   add(scale, 'path', { d: `M${px(bar.px0)} ${px(bar.y - 4)}v4H${px(bar.px1)}v-4` });
-  add(scale, 'text', { x: px(bar.px1 + 6), y: px(bar.y + 3) }, `${bar.miles} miles`);
+  add(scale, 'text', { x: px(bar.px1 + 6), y: px(bar.y + 3) }, say('map.scale', { miles: String(bar.miles) }));
 
   for (const p of layout.points) {
     const g = add(svg, 'g', { class: 'set', 'data-set': p.set });

@@ -14,7 +14,7 @@ import { createSizes } from './sizes.js';
 import { clear } from './svg.js';
 import { createTraceView } from './trace-view.js';
 import { warmUp } from './warm-up.js';
-import { say as message } from './messages.js';
+import { say as words } from './messages.js';
 
 // Pictures are laid out at the width they are shown at, within limits, so
 // that their text keeps its size.
@@ -111,11 +111,11 @@ export function createPictures(document) {
     // says why there is none. A map already shown stays as it is.
     async open(file) {
       const refuse = (why) => {
-        const text = message('coords.refused', { file: file.name, why });
-        say(map.hasAttribute('hidden') ? text : message('coords.unchanged', { text }));
+        const text = words('coords.refused', { file: file.name, why });
+        say(map.hasAttribute('hidden') ? text : words('coords.unchanged', { text }));
       };
       if (file.size > MAX_BYTES) {
-        refuse(message('coords.tooLarge', { count: file.size }));
+        refuse(words('coords.tooLarge', { count: file.size }));
         return;
       }
       let bytes;
@@ -123,7 +123,7 @@ export function createPictures(document) {
         bytes = new Uint8Array(await file.arrayBuffer());
       } catch {
         // A folder, or a file gone or locked since it was chosen.
-        refuse(message('coords.unreadable'));
+        refuse(words('coords.unreadable'));
         return;
       }
       const result = readCoords(bytes);
@@ -132,7 +132,7 @@ export function createPictures(document) {
         return;
       }
       say('');
-      drawMapOf(result.sets, () => message('map.ofFile', { file: file.name }));
+      drawMapOf(result.sets, () => words('map.ofFile', { file: file.name }));
     },
 
     // A new run: the pictures of the last one go.
@@ -178,7 +178,7 @@ export function createPictures(document) {
       paint(roots, (width) => runPlotLayout(found, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       jobs.later(() => {
         say('');
-        drawMapOf(sets, () => message('map.ofRun'));
+        drawMapOf(sets, () => words('map.ofRun'));
         // Where the column scrolls, the map comes into view in it (the
         // page itself stays where it is).
         const figure = map.parentElement;

@@ -13,6 +13,7 @@ import { F_RANGE, zoomWindows } from './sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { offByTolerance } from './tolerance.js';
 import { listOf, say } from './messages.js';
+import { reportedName, shortName } from './trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const STATUS_LINE = 15;
@@ -22,14 +23,14 @@ const ZOOM_GAP = 30;
 const LEGEND_LINE = 18;
 
 // The names of the three results of a pass, by role.
-const RESULT_NAMES = { newton: () => 'Newton', bisection: () => 'Bisection', third: (report) => report.thirdMethod };
+const RESULT_NAMES = { newton: () => shortName('newton'), bisection: () => shortName('bisection'), third: (report) => reportedName(report.thirdMethod) };
 
 const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 
 // The sentence under a stage plot's title: why the pass was accepted or not
 // (the report says whether it was; the sentence names what was off).
 export function verdict(report) {
-  const third = report.thirdMethod;
+  const third = reportedName(report.thirdMethod);
   const tolerance = valueLabel(report.tolerance);
   if (report.accepted) {
     if (Number.isNaN(report.third)) {
@@ -99,7 +100,7 @@ function layoutPanels(options) {
         offPanel: zoomOffPanel,
         zoom: true,
       });
-      panels.push({ role: 'zoom', rowsTop, headingY, heading: `Closer, ${w.name}`, window: w, panel });
+      panels.push({ role: 'zoom', rowsTop, headingY, heading: say('plot.closer', { x: String(w.near) }), window: w, panel });
     });
     bottom = rowsTop + rows * ROW_HEIGHT + 6 + zoomHeight + BELOW_BOX;
   }
@@ -151,7 +152,7 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH, pairs = [] }
       },
       {
         kind: 'tolerance',
-        text: `${say('plot.band', { tolerance: valueLabel(report.tolerance), third: report.thirdMethod })}${drawn(report.third)}`,
+        text: `${say('plot.band', { tolerance: valueLabel(report.tolerance), third: reportedName(report.thirdMethod) })}${drawn(report.third)}`,
       },
     ],
     bottom,
@@ -181,7 +182,7 @@ function guessLayout(panel, value) {
   const { box } = panel;
   const x = panel.xScale.map(value);
   const y = panel.yScale.map(0);
-  const wordWidth = 'guess'.length * CHAR_WIDTH;
+  const wordWidth = say('plot.guess').length * CHAR_WIDTH;
   const bars = panel.bands
     .filter((b) => b.kind === 'tip' || b.kind === 'typed')
     .map((b) => bandBox(b, box))
@@ -339,10 +340,10 @@ function drawGuess(svg, guess) {
   const g = add(svg, 'g', { class: 'guess', 'data-role': 'guess' });
   const x = px(guess.px);
   const y = px(guess.py);
-  add(g, 'title', {}, `guess: ${guess.value}`);
+  add(g, 'title', {}, say('plot.guessValue', { x: String(guess.value) }));
   add(g, 'path', { d: `M${x} ${y}l-5 ${guess.up ? -9 : 9}h10Z` });
   const textX = guess.anchor === 'start' ? guess.word.x0 : guess.word.x1;
-  add(g, 'text', { x: px(textX), y: px(guess.baseline), 'text-anchor': guess.anchor }, 'guess');
+  add(g, 'text', { x: px(textX), y: px(guess.baseline), 'text-anchor': guess.anchor }, say('plot.guess'));
 }
 
 function drawLegend(svg, layout) {

@@ -150,7 +150,7 @@ export function closePairWindows(found, gap = 1e-3) {
     if (r[i + 1] - r[i] >= gap) continue;
     const mid = (r[i] + r[i + 1]) / 2;
     const half = 1.2e-3;
-    windows.push({ name: `near ${Number(mid.toPrecision(5))}`, lo: mid - half, hi: mid + half, roots: [i + 1, i + 2] });
+    windows.push({ near: Number(mid.toPrecision(5)), lo: mid - half, hi: mid + half, roots: [i + 1, i + 2] });
   }
   return windows;
 }

@@ -9,11 +9,15 @@
 import { valueLabel } from './format.js';
 import { ROLES } from './marks.js';
 import { countText, listOf, say } from './messages.js';
+import en from './messages/en.js';
 
 // How each method is named in sentences (at their start), and in short on
 // labels.
 export const longName = (method) => (method in MODEL_KIND ? say(`method.${method}.long`) : method);
 export const shortName = (method) => (method in MODEL_KIND ? say(`method.${method}.short`) : method);
+// A method as the program's pass report names it (its short English name),
+// in short in the language in use.
+export const reportedName = (name) => shortName(Object.keys(MODEL_KIND).find((m) => en[`method.${m}.short`] === name) ?? name);
 
 // The methods whose local model is a line from the current point of f to
 // the next iterate on the axis (Newton's tangent, Householder's and

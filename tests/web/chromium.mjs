@@ -261,6 +261,26 @@ export function layout(page) {
   });
 }
 
+// A page whose browser prefers `languages`; with `refuseStorage`, every use
+// of localStorage throws, as where the browser refuses the page storage.
+export function preferring(languages, { refuseStorage = false } = {}) {
+  return (page) =>
+    page.evaluateOnNewDocument(
+      (list, refuse) => {
+        Object.defineProperty(navigator, 'languages', { get: () => list });
+        if (refuse) {
+          Object.defineProperty(window, 'localStorage', {
+            get() {
+              throw new DOMException('refused', 'SecurityError');
+            },
+          });
+        }
+      },
+      languages,
+      refuseStorage,
+    );
+}
+
 // Starts Chromium (and, unless told otherwise, a server of build-web/)
 // before a test file's tests and stops them after them. open() opens a page
 // of the served build, or of `url`.

@@ -14,32 +14,12 @@ import { KnownDevices } from 'puppeteer-core';
 import en from '../../web/messages/en.js';
 import es from '../../web/messages/es.js';
 import de from '../../web/messages/de.js';
-import { axeViolations, browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
+import { axeViolations, browserSession, exitStatus, picturesDrawn, preferring, waitForText } from './chromium.mjs';
 import { FULL_SCRIPT, RANGE_PROMPT, SCREENSHOTS } from './reference.mjs';
 
 const TIMEOUT = { timeout: 300000 };
 const TABLES = { en, es, de };
 const session = browserSession();
-
-// A page whose browser prefers `languages`; with `refuseStorage`, every use
-// of localStorage throws, as where the browser refuses the page storage.
-function preferring(languages, { refuseStorage = false } = {}) {
-  return (page) =>
-    page.evaluateOnNewDocument(
-      (list, refuse) => {
-        Object.defineProperty(navigator, 'languages', { get: () => list });
-        if (refuse) {
-          Object.defineProperty(window, 'localStorage', {
-            get() {
-              throw new DOMException('refused', 'SecurityError');
-            },
-          });
-        }
-      },
-      languages,
-      refuseStorage,
-    );
-}
 
 async function fullRun(page) {
   await waitForText(page, RANGE_PROMPT);
@@ -91,7 +71,7 @@ function englishPieces(code) {
 
 // Words that English sentences can hardly do without, and that neither
 // Spanish nor German uses: text written in English past the table shows.
-const ENGLISH_WORDS = /\b(the|and|of|with|which|from|after|each|this|your)\b/i;
+const ENGLISH_WORDS = /\b(the|and|of|with|which|from|after|each|this|your|near|closer|miles|rows)\b/i;
 
 function englishIn(words, code) {
   const pieces = englishPieces(code);
@@ -119,15 +99,19 @@ for (const code of ['en', 'es', 'de']) {
       assert.deepEqual(await axeViolations(page), [], `${code}, desktop ${scheme}`);
       await page.screenshot({ path: join(SCREENSHOTS, `language-${code}-desktop-${scheme}.png`) });
     }
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-    await page.emulate(KnownDevices['Pixel 5']);
-    await settled(page);
-    const sideways = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-    assert.ok(sideways <= 0, `the ${code} page scrolls sideways on a phone by ${sideways} px`);
-    assert.deepEqual(await axeViolations(page), [], `${code}, phone`);
-    await page.screenshot({ path: join(SCREENSHOTS, `language-${code}-phone.png`), fullPage: true });
     assert.deepEqual(page.errors, []);
     await page.close();
+
+    const phone = await session.open({ device: KnownDevices['Pixel 5'], before: preferring([code]) });
+    await fullRun(phone);
+    await settled(phone);
+    const sideways = await phone.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.ok(sideways <= 0, `the ${code} page scrolls sideways on a phone by ${sideways} px`);
+    if (code !== 'en') assert.deepEqual(englishIn(await pageWords(phone), code), [], `English on the ${code} page, phone`);
+    assert.deepEqual(await axeViolations(phone), [], `${code}, phone`);
+    await phone.screenshot({ path: join(SCREENSHOTS, `language-${code}-phone.png`), fullPage: true });
+    assert.deepEqual(phone.errors, []);
+    await phone.close();
   });
 }
 
@@ -149,12 +133,16 @@ test('the menu switches every word shown, pictures and all, and is remembered; w
   assert.match(await page.$eval('#status', (e) => e.textContent), /^Der Lauf ist vollständig/);
   assert.equal(await page.$eval('#language', (e) => e.value), 'de');
 
-  // Remembered over the browser's own preference.
-  await page.reload();
-  await page.waitForFunction(() => document.documentElement.lang === 'de');
-  assert.equal(await page.$eval('#language', (e) => e.value), 'de');
   assert.deepEqual(page.errors, []);
   await page.close();
+
+  // Remembered over the browser's own preference.
+  const again = await session.open({ before: preferring(['en-GB']) });
+  await again.waitForFunction(() => document.documentElement.lang === 'de');
+  assert.equal(await again.$eval('#language', (e) => e.value), 'de');
+  assert.equal(await again.$eval('#console-line label', (e) => e.textContent), de['page.inputLabel']);
+  assert.deepEqual(again.errors, []);
+  await again.close();
 
   const refused = await session.open({ before: preferring(['de-CH'], { refuseStorage: true }) });
   await refused.waitForFunction(() => document.documentElement.lang === 'de');

@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { before, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 
-import { browserSession, exitStatus, picturesDrawn, typeKeys, waitForText } from './chromium.mjs';
+import { browserSession, exitStatus, picturesDrawn, preferring, typeKeys, waitForText } from './chromium.mjs';
 import { FULL_INPUT, FULL_SCRIPT, RANGE_PROMPT, SCREENSHOTS, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 300000 };
@@ -123,28 +123,35 @@ test('at every width from 320 pixels up no text of a picture is cut or lies on o
   await page.close();
 
   // A desktop window, narrowed from two columns to one, then every width
-  // from 320 pixels up.
-  const desktop = await session.open();
+  // from 320 pixels up, in English and in German (whose long words try a
+  // layout hardest).
+  for (const language of ['en', 'de']) await everyWidth(language);
+});
+
+async function everyWidth(language) {
+  const desktop = await session.open({ before: preferring([language]) });
   await fullRun(desktop);
-  const wide = await assertLaidOutAtTheirWidths(desktop, 'a window 1280 wide');
+  const wide = await assertLaidOutAtTheirWidths(desktop, `${language}: a window 1280 wide`);
   await desktop.setViewport({ width: 1000, height: 800 });
-  const narrowed = await assertLaidOutAtTheirWidths(desktop, 'a window 1000 wide');
+  const narrowed = await assertLaidOutAtTheirWidths(desktop, `${language}: a window 1000 wide`);
   assert.notDeepEqual(narrowed, wide);
   for (const width of [320, 360, 400, 480, 560, 640, 760, 900, 1100, 1280, 1600]) {
     await desktop.setViewport({ width, height: 800 });
-    await assertLaidOutAtTheirWidths(desktop, `a window ${width} wide`);
-    assert.deepEqual(await crowdedText(desktop), [], `a window ${width} wide`);
+    await assertLaidOutAtTheirWidths(desktop, `${language}: a window ${width} wide`);
+    assert.deepEqual(await crowdedText(desktop), [], `${language}: a window ${width} wide`);
+    const sideways = await desktop.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.ok(sideways <= 0, `${language}: a window ${width} wide scrolls sideways by ${sideways} px`);
   }
   // The replay at its end, deep in, where x counts from a point.
   await desktop.click('[data-replay="last"]');
   for (const width of [320, 640, 1280]) {
     await desktop.setViewport({ width, height: 800 });
-    await assertLaidOutAtTheirWidths(desktop, `a window ${width} wide, the replay at its end`);
-    assert.deepEqual(await crowdedText(desktop), [], `a window ${width} wide, the replay at its end`);
+    await assertLaidOutAtTheirWidths(desktop, `${language}: a window ${width} wide, the replay at its end`);
+    assert.deepEqual(await crowdedText(desktop), [], `${language}: a window ${width} wide, the replay at its end`);
   }
   assert.deepEqual(desktop.errors, []);
   await desktop.close();
-});
+}
 
 test('Play keeps the current row of the table in view and the focus where it is; each fresh line keeps its dash style', TIMEOUT, async () => {
   const page = await session.open();

@@ -259,6 +259,9 @@ export default {
   'plot.notDrawn': ' (nicht gezeichnet)',
   'plot.offLeft': ' (außerhalb des Bildes, links)',
   'plot.offRight': ' (außerhalb des Bildes, rechts)',
+  'plot.guess': 'Schätzung',
+  'plot.guessValue': 'Schätzung: {x}',
+  'plot.closer': 'Näher, bei {x}',
   'plot.root': 'Nullstelle {k}',
   'plot.runTitle': 'f von {from} bis {to} und die sieben Nullstellen',
   'plot.runNote':
@@ -266,6 +269,9 @@ export default {
 
   'map.ofRun': 'Schatzkarte dieses Laufs',
   'map.ofFile': 'Schatzkarte von {file}',
+  'map.axis': 'Meilen Ost / West',
+  'map.start': 'Start',
+  'map.scale': '{miles} Meilen',
   'map.notPlaced': '{text}: nicht auf der Karte, ein Abstand ist keine endliche Zahl',
   'coords.refused': '{file}: {why}',
   'coords.unchanged': '{text} Die Karte bleibt unverändert.',

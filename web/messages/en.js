@@ -271,6 +271,9 @@ export default {
   'plot.notDrawn': ' (not drawn)',
   'plot.offLeft': ' (off the plot, to the left)',
   'plot.offRight': ' (off the plot, to the right)',
+  'plot.guess': 'guess',
+  'plot.guessValue': 'guess: {x}',
+  'plot.closer': 'Closer, near {x}',
   'plot.root': 'Root {k}',
   'plot.runTitle': 'f from {from} to {to} and the seven roots',
   'plot.runNote':
@@ -279,6 +282,9 @@ export default {
   // The treasure map and the coordinates files.
   'map.ofRun': 'Treasure map of this run',
   'map.ofFile': 'Treasure map of {file}',
+  'map.axis': 'miles East / West',
+  'map.start': 'start',
+  'map.scale': '{miles} miles',
   'map.notPlaced': '{text}: not on the map, a distance is not a finite number',
   'coords.refused': '{file}: {why}',
   'coords.unchanged': '{text} The map is unchanged.',

@@ -259,6 +259,9 @@ export default {
   'plot.notDrawn': ' (sin dibujar)',
   'plot.offLeft': ' (fuera del gráfico, a la izquierda)',
   'plot.offRight': ' (fuera del gráfico, a la derecha)',
+  'plot.guess': 'estimación',
+  'plot.guessValue': 'estimación: {x}',
+  'plot.closer': 'Más de cerca, junto a {x}',
   'plot.root': 'Raíz {k}',
   'plot.runTitle': 'f de {from} a {to} y las siete raíces',
   'plot.runNote':
@@ -266,6 +269,9 @@ export default {
 
   'map.ofRun': 'Mapa del tesoro de esta ejecución',
   'map.ofFile': 'Mapa del tesoro de {file}',
+  'map.axis': 'millas Este / Oeste',
+  'map.start': 'salida',
+  'map.scale': '{miles} millas',
   'map.notPlaced': '{text}: fuera del mapa, una distancia no es un número finito',
   'coords.refused': '{file}: {why}',
   'coords.unchanged': '{text} El mapa no cambia.',

@@ -50,20 +50,20 @@ test('at the width of a plot the close pairs hide; zoomed in, both roots of each
 });
 
 test('a plot zooms in at the close pairs its range reaches or its results lie in', () => {
-  const near = (w) => w.name;
+  const near = (w) => w.near;
   const cases = [
     // The tip intervals of the seven stages, widened a little as plotted.
     { range: [-3.54, -2.46], zoom: [] },
-    { range: [-2.015, -1.598], zoom: ['near -1.6134'] },
-    { range: [-1.626, -1.287], zoom: ['near -1.6134'] },
+    { range: [-2.015, -1.598], zoom: [-1.6134] },
+    { range: [-1.626, -1.287], zoom: [-1.6134] },
     { range: [-1.52, -0.98], zoom: [] },
     { range: [-0.08, 2.08], zoom: [] },
-    { range: [2.47, 3.17], zoom: ['near 3.1415'] },
-    { range: [3.11, 4.03], zoom: ['near 3.1415'] },
+    { range: [2.47, 3.17], zoom: [3.1415] },
+    { range: [3.11, 4.03], zoom: [3.1415] },
     // The whole run.
-    { range: [-3.65, 4.15], zoom: ['near -1.6134', 'near 3.1415'] },
+    { range: [-3.65, 4.15], zoom: [-1.6134, 3.1415] },
     // Newton's method ran from the first stage into the pair.
-    { range: [-3.54, -2.46], results: [-1.6136466, -3, -3], zoom: ['near -1.6134'] },
+    { range: [-3.54, -2.46], results: [-1.6136466, -3, -3], zoom: [-1.6134] },
     { range: [-3.54, -2.46], results: [54.36, NaN], zoom: [] },
   ];
   for (const c of cases) {
