@@ -1,12 +1,13 @@
 // How the page writes what it shows: values on labels and in full, the
-// labels of ticks and of miles, counts, and words in lines of a given
-// width. Every picture and the table take their text from here.
+// labels of ticks and of miles, and words in lines of a given width.
+// Every picture and the table take their text from here.
+import { say } from './messages.js';
 
 // The words for what is not a finite number, or null for a finite one.
 function special(v) {
-  if (Number.isNaN(v)) return 'not a number';
-  if (v === Infinity) return '+infinity';
-  if (v === -Infinity) return '-infinity';
+  if (Number.isNaN(v)) return say('value.nan');
+  if (v === Infinity) return say('value.plusInfinity');
+  if (v === -Infinity) return say('value.minusInfinity');
   return null;
 }
 
@@ -50,8 +51,8 @@ export function tickLabel(value, step) {
 
 // A distance in miles as a label shows it.
 export function formatMiles(v) {
-  if (Number.isNaN(v)) return 'not a number';
-  if (!Number.isFinite(v)) return 'infinitely many';
+  if (Number.isNaN(v)) return say('value.nan');
+  if (!Number.isFinite(v)) return say('value.infinitelyMany');
   if (v === 0) return '0';
   return v >= 0.01 ? v.toFixed(2) : v.toPrecision(2);
 }
@@ -62,15 +63,6 @@ export function mileTick(v, positive, negative) {
   return `${Number(Math.abs(v).toPrecision(6))} ${v > 0 ? positive : negative}`;
 }
 
-// A count (a whole number) with its thousands marked: 1,002.
-export function count(n) {
-  return String(n).replace(/\B(?=(\d{3})+$)/g, ',');
-}
-
-// A count and its noun: "1 update", "1,002 updates".
-export function counted(n, noun, nouns = `${noun}s`) {
-  return `${count(n)} ${n === 1 ? noun : nouns}`;
-}
 
 // Words in lines of at most `width` characters (a longer word stands on a
 // line of its own).

@@ -24,7 +24,7 @@
 //   <script type="module" src=M>      M bundled with all it imports
 // Anything else that the page would fetch (another src or href, a url() in
 // a style sheet that is not data:) stops the build with a message.
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -259,32 +259,44 @@ export function withNotice(html, notice) {
 }
 
 // In the single file the message tables of the languages other than
-// English come packed (their JSON, gzip, in base64), unpacked when their
-// language is chosen: written out they would make the file a twentieth
-// larger. Such a module's default export is then a promise of its table.
+// English come packed together (their JSON, gzip, in base64), unpacked
+// when one of them is chosen: written out they would make the file a
+// sixteenth larger. Such a table's default export is then a promise of it.
 const PACKED_TABLE = /[\\/]messages[\\/][a-z]+\.js$/;
-const packedTables = {
-  name: 'packed-tables',
-  setup(build) {
-    build.onLoad({ filter: PACKED_TABLE }, async (args) => {
-      if (/[\\/]en\.js$/.test(args.path)) return undefined;
-      const table = (await import(pathToFileURL(args.path).href)).default;
-      const packed = gzipSync(JSON.stringify(table), { level: 9 }).toString('base64');
-      return {
-        loader: 'js',
-        contents:
-          `const bytes = Uint8Array.from(atob(${JSON.stringify(packed)}), (c) => c.charCodeAt(0));\n` +
-          "export default new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).json();\n",
-      };
-    });
-  },
-};
+function packedTables(source) {
+  const folder = join(source, 'messages');
+  return {
+    name: 'packed-tables',
+    setup(build) {
+      build.onLoad({ filter: PACKED_TABLE }, (args) => {
+        const code = /([a-z]+)\.js$/.exec(args.path)[1];
+        if (code === 'en') return undefined;
+        return { loader: 'js', contents: `import all from 'packed-tables';\nexport default all.then((tables) => tables.${code});\n` };
+      });
+      build.onResolve({ filter: /^packed-tables$/ }, () => ({ path: 'packed-tables', namespace: 'packed-tables' }));
+      build.onLoad({ filter: /.*/, namespace: 'packed-tables' }, async () => {
+        const tables = {};
+        for (const name of readdirSync(folder).filter((f) => f.endsWith('.js') && f !== 'en.js').sort()) {
+          tables[name.slice(0, -3)] = (await import(pathToFileURL(join(folder, name)).href)).default;
+        }
+        const packed = gzipSync(JSON.stringify(tables), { level: 9 }).toString('base64');
+        return {
+          loader: 'js',
+          contents:
+            `const bytes = Uint8Array.from(atob(${JSON.stringify(packed)}), (c) => c.charCodeAt(0));\n` +
+            "let tables = null;\n" +
+            "export default { then: (use) => (tables ??= new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).json()).then(use) };\n",
+        };
+      });
+    },
+  };
+}
 
 // The single-file page as text.
 export async function singleFile(source, program, { notice = null } = {}) {
   const page = readIndex(source);
   const options = moduleOptions(source, program, page.modules);
-  options.plugins = [...options.plugins, packedTables];
+  options.plugins = [...options.plugins, packedTables(source)];
   const result = await run({ ...options, write: false, outdir: source }, 'the modules');
   const bundles = result.outputFiles.filter((file) => file.path.endsWith('.js'));
   const css = await styles(source, page.sheets);

@@ -7,7 +7,9 @@
 // and is remembered, or not where storage is refused.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 
@@ -15,9 +17,12 @@ import en from '../../web/messages/en.js';
 import es from '../../web/messages/es.js';
 import de from '../../web/messages/de.js';
 import { axeViolations, browserSession, exitStatus, picturesDrawn, preferring, waitForText } from './chromium.mjs';
-import { FULL_SCRIPT, RANGE_PROMPT, SCREENSHOTS } from './reference.mjs';
+import { BUILD_WEB, FULL_SCRIPT, RANGE_PROMPT, SCREENSHOTS } from './reference.mjs';
 
 const TIMEOUT = { timeout: 300000 };
+const SINGLE_FILE = join(BUILD_WEB, 'valkaron.html');
+// The most the single file may weigh, with all three languages in it.
+const SINGLE_FILE_BYTES = 700000;
 const TABLES = { en, es, de };
 const session = browserSession();
 
@@ -93,6 +98,8 @@ for (const code of ['en', 'es', 'de']) {
     assert.ok(words.some((w) => w.includes(TABLES[code]['page.terminalNote'])), 'the page says what the terminal speaks');
     if (code !== 'en') assert.deepEqual(englishIn(words, code), [], `English on the ${code} page`);
 
+    // The page from its top: the run's end had scrolled to Play again.
+    await page.evaluate(() => window.scrollTo(0, 0));
     for (const scheme of ['light', 'dark']) {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       await settled(page);
@@ -151,4 +158,18 @@ test('the menu switches every word shown, pictures and all, and is remembered; w
   assert.equal(await refused.$eval('#console-line label', (e) => e.textContent), es['page.inputLabel']);
   assert.deepEqual(refused.errors, []);
   await refused.close();
+});
+
+test('the single file, opened from disk with no network, carries every language within its weight', TIMEOUT, async () => {
+  const bytes = statSync(SINGLE_FILE).size;
+  assert.ok(bytes <= SINGLE_FILE_BYTES, `valkaron.html is ${bytes} bytes`);
+  const page = await session.open({ offline: true, before: preferring(['es-ES']) }, pathToFileURL(SINGLE_FILE).href);
+  await page.waitForFunction(() => document.documentElement.lang === 'es');
+  assert.equal(await page.$eval('#console-line label', (e) => e.textContent), es['page.inputLabel']);
+  await page.select('#language', 'de');
+  await page.waitForFunction(() => document.documentElement.lang === 'de');
+  assert.equal(await page.$eval('#console-line label', (e) => e.textContent), de['page.inputLabel']);
+  assert.deepEqual(page.refused, []);
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });

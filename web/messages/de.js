@@ -267,6 +267,10 @@ export default {
   'plot.runNote':
     'Die Nullstelle jeder Etappe ist das Ergebnis der Bisektion im angenommenen Durchgang. Zwei Paare von Nullstellen liegen weniger als 0.0005 auseinander; die Felder darunter zeigen sie näher.',
 
+  'value.nan': 'keine Zahl',
+  'value.plusInfinity': '+unendlich',
+  'value.minusInfinity': '-unendlich',
+  'value.infinitelyMany': 'unendlich viele',
   'map.ofRun': 'Schatzkarte dieses Laufs',
   'map.ofFile': 'Schatzkarte von {file}',
   'map.axis': 'Meilen Ost / West',

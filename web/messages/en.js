@@ -280,6 +280,10 @@ export default {
     'The root of each stage is the bisection result of the pass it accepted. Two pairs of roots lie less than 0.0005 apart; the panels below look closer.',
 
   // The treasure map and the coordinates files.
+  'value.nan': 'not a number',
+  'value.plusInfinity': '+infinity',
+  'value.minusInfinity': '-infinity',
+  'value.infinitelyMany': 'infinitely many',
   'map.ofRun': 'Treasure map of this run',
   'map.ofFile': 'Treasure map of {file}',
   'map.axis': 'miles East / West',

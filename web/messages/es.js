@@ -267,6 +267,10 @@ export default {
   'plot.runNote':
     'La raíz de cada etapa es el resultado de la bisección en la pasada que aceptó. Dos pares de raíces distan menos de 0.0005; los paneles de abajo los muestran más de cerca.',
 
+  'value.nan': 'no es un número',
+  'value.plusInfinity': '+infinito',
+  'value.minusInfinity': '-infinito',
+  'value.infinitelyMany': 'infinitas',
   'map.ofRun': 'Mapa del tesoro de esta ejecución',
   'map.ofFile': 'Mapa del tesoro de {file}',
   'map.axis': 'millas Este / Oeste',

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { counted, fullNumber, tickLabel, valueLabel, wrap } from '../format.js';
+import { fullNumber, tickLabel, valueLabel, wrap } from '../format.js';
 
 test('tick labels show what the step needs and no rounding noise', () => {
   const cases = [
@@ -27,14 +27,10 @@ test('values for labels: ten digits, exponents at the extremes, words for the re
   for (const [v, label] of cases) assert.equal(valueLabel(v), label);
 });
 
-test('numbers in full read back to the same double; counts take their plural', () => {
+test('numbers in full read back to the same double', () => {
   for (const v of [-1.6136465947373804, 5e-324, 1e21, 0.1 + 0.2]) assert.equal(Number(fullNumber(v)), v);
   assert.equal(fullNumber(NaN), 'not a number');
   assert.equal(fullNumber(null), '');
-  assert.equal(counted(1, 'update'), '1 update');
-  assert.equal(counted(1002, 'update'), '1,002 updates');
-  assert.equal(counted(0, 'iterate'), '0 iterates');
-  assert.equal(counted(1234567, 'row'), '1,234,567 rows');
 });
 
 test('words wrap at the width, a word longer than a line stands alone', () => {
