@@ -53,14 +53,16 @@ test('index.html preloads what its modules import statically; the pictures come 
   const first = [...entries, ...closure].map(read).join('\n');
   assert.match(first, /xterm-screen/, 'the terminal');
   assert.match(first, /onValkaronTrace/, "the program's glue");
-  assert.doesNotMatch(first, /Treasure map of this run/, 'the pictures wait');
+  // (The page's words come with it, the pictures' among them: what tells
+  // the pictures' code apart is the classes it draws with.)
+  assert.doesNotMatch(first, /scale-bar|zoom-window/, 'the pictures wait');
 
   // The pictures: reached through a dynamic import, with what they import.
   const later = [...entries, ...closure].flatMap((name) => importsOf(name).dynamic);
   assert.ok(later.length > 0, 'a dynamic import');
   const pictures = [...later, ...staticClosure(later)].map(read).join('\n');
-  assert.match(pictures, /Treasure map of this run/);
-  assert.match(pictures, /how fast each method closed in/);
+  assert.match(pictures, /scale-bar/);
+  assert.match(pictures, /zoom-window/);
 });
 
 test('the single file carries the program compressed and stays under 700 KB', () => {
