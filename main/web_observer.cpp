@@ -1,7 +1,8 @@
 // The browser edition's observer: hands every pass report, the traces of
 // every pass and the coordinate sets to the page's script, and exports f,
-// Halley's own function and the first polynomial procedure so that the page
-// plots the program's own values and finds the roots in them.
+// Halley's own function, the first polynomial procedure and the methods that
+// start from a guess, so that the page plots the program's own values, finds
+// the roots in them and maps where each start leads.
 // Built into the browser executable only.
 //
 // The page receives them through three optional functions on the module
@@ -11,10 +12,11 @@
 //    newton, bisection, third, thirdMethod, accepted}
 // trace (after the pass's three methods ran, before its results print) is
 //   {stage, pass, header, csv, methods: [three of
-//     {method, start, iterates, fx, low, high, g, result, evaluations,
+//     {method, row, start, iterates, fx, low, high, g, result, evaluations,
 //      stoppedBy, limit, tolerance}]}
 // with the CSV text that --trace writes for the pass (header: the file's
-// first line), the values as Float64Arrays (low and high for the bisection
+// first line), the method's row in the method table (for
+// valkaron_from_guess), the values as Float64Arrays (low and high for the bisection
 // only, g for Halley's method only, both else null), evaluations as
 // [{name, count}], stoppedBy as the names of the stop tests that held, and
 // limit and tolerance ({step, residual, width}, where the method has them)
@@ -55,7 +57,7 @@ EM_JS(void, valkaron_page_trace_begin, (std::int32_t stage, std::int32_t pass, c
 // `values` holds the start values, the iterates, f at both, then (where
 // present) the bisection's low and high ends and Halley's g at the start
 // values and the iterates, one after the other.
-EM_JS(void, valkaron_page_trace_method, (const char* method, const double* values,
+EM_JS(void, valkaron_page_trace_method, (const char* method, std::int32_t row, const double* values,
       std::int32_t starts, std::int32_t iterates, std::int32_t has_bracket, std::int32_t has_g,
       double result, const char* evaluation_names, const std::int32_t* evaluations,
       const char* stopped_by, std::int32_t limit, double step, double residual, double width), {
@@ -75,7 +77,7 @@ EM_JS(void, valkaron_page_trace_method, (const char* method, const double* value
   if (!Number.isNaN(step)) tolerance.step = step;
   if (!Number.isNaN(residual)) tolerance.residual = residual;
   if (!Number.isNaN(width)) tolerance.width = width;
-  trace.methods.push({method: UTF8ToString(method), start: start, iterates: its, fx: fx,
+  trace.methods.push({method: UTF8ToString(method), row: row, start: start, iterates: its, fx: fx,
                       low: low, high: high, g: g, result: result, evaluations: counts,
                       stoppedBy: stops.length === 0 ? [] : stops.split(','),
                       limit: limit < 0 ? null : limit, tolerance: tolerance});
@@ -139,7 +141,8 @@ void forward_method(const MethodTrace& m) {
   if (own_function != nullptr)
     for (std::size_t i = 0; i < starts + n; ++i) values.push_back(own_function(values[i]));
   const std::string stops = stop_test_names(m.stop.tests);
-  valkaron_page_trace_method(method.trace_name, values.data(), m.start_count,
+  valkaron_page_trace_method(method.trace_name, static_cast<std::int32_t>(m.method), values.data(),
+                             m.start_count,
                              static_cast<std::int32_t>(n), bracket ? 1 : 0,
                              own_function != nullptr ? 1 : 0, m.result, method.evaluates,
                              m.stop.evaluations, stops.c_str(), stage_limit(method), method.step,
@@ -196,4 +199,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_halley_g(double x) {
 // of all three polynomial procedures.
 extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_poly1(double x) {
   return valkaron::POLY1(x);
+}
+
+// The result of the method in row `row` of the method table started from
+// the guess x, as the program computes it (NaN for a row that starts from
+// an interval, or no row). The page maps where each start leads with it;
+// nothing is reported, as no pass is in progress.
+extern "C" EMSCRIPTEN_KEEPALIVE double valkaron_from_guess(std::int32_t row, double x) {
+  using valkaron::METHOD_COUNT;
+  using valkaron::METHODS;
+  if (row < 0 || static_cast<std::size_t>(row) >= METHOD_COUNT) return std::nan("");
+  const valkaron::MethodInfo& method = METHODS[row];
+  return method.from_guess != nullptr ? method.from_guess(x) : std::nan("");
 }

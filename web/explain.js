@@ -8,7 +8,7 @@
 // sentences, each a message of the table (messages.js).
 import { fullNumber, valueLabel } from './format.js';
 import { listOf, say } from './messages.js';
-import { AT_ROOT, nearestSextic, partnerOf, rootAt, rootValue } from './roots.js';
+import { AT_ROOT, nearestSextic, partnerOf, rootAt, rootValue, stageRootAt } from './roots.js';
 import { offByTolerance } from './tolerance.js';
 import { firstNotFinite, longName, orders, stopClauses } from './trace.js';
 
@@ -229,7 +229,7 @@ export function explainMethod(m, trace, found, gRoots = null) {
       }
     }
   }
-  return { method: named, updates: n, stop: [...stops], root: at !== null && at <= found.roots.length ? at : null, kind, sentences };
+  return { method: named, updates: n, stop: [...stops], root: stageRootAt(x, found), kind, sentences };
 }
 
 // The three methods of a pass explained, in run order.

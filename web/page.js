@@ -7,7 +7,7 @@
 // first, and whatever the program reported before waits for them.
 // window.valkaron exposes the terminal and the run's state to tests and to
 // the browser's console.
-import { runProgram } from './program.js';
+import { functionsWorker, runProgram } from './program.js';
 import { createConsole } from './terminal.js';
 import { connectInputLine } from './input-line.js';
 import { startLanguage } from './language.js';
@@ -65,7 +65,7 @@ const waiting = [];
 
 function loadPictures() {
   picturesLoading ??= import('./pictures.js').then(({ createPictures }) => {
-    pictures = createPictures(document);
+    pictures = createPictures(document, { newWorker: functionsWorker });
     for (const call of waiting.splice(0)) call(pictures);
     return pictures;
   });

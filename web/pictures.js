@@ -1,10 +1,12 @@
-// The pictures beside the console: the stage plot after every pass, the
+// The pictures beside the console: the stage plot after every pass with,
+// under it, where each start leads (basins-view.js), the
 // plot of the run and the treasure map after the coordinates section, and
 // the map of a coordinates file opened from disk or dropped on the map.
 // The program's reports arrive through onPass and onCoordinates, with f,
 // the program's own function, to sample. Each picture is drawn in a task of
 // its own after the report (the program goes on at once), and drawn again
 // when its box changes width.
+import { createBasins } from './basins-view.js';
 import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
@@ -60,9 +62,11 @@ function layoutWidth(shown) {
 }
 
 // Connects the pictures to their elements in the page: #stage-plot,
-// #roots-plot, #map (SVG elements inside figures with a placeholder
-// paragraph each) and #coords-message, all in the column #pictures.
-export function createPictures(document) {
+// #basins, #roots-plot, #map (SVG elements inside figures, most with a
+// placeholder paragraph) and #coords-message, all in the column #pictures.
+// newWorker() gives a Promise of a worker that serves the program's
+// functions (program.js), or of null.
+export function createPictures(document, { newWorker = async () => null } = {}) {
   const get = (id) => document.getElementById(id);
   const column = get('pictures');
   const stage = get('stage-plot');
@@ -73,6 +77,7 @@ export function createPictures(document) {
   const sizes = createSizes(column, layoutWidth);
   const widthOf = () => sizes.width();
   const traceView = createTraceView(document, { jobs, sizes, widthOf, roots: () => known });
+  const basins = createBasins(get('basins'), { sizes, roots: () => known, newWorker });
   warmUp(document, jobs);
 
   // A figure shows either its picture or its placeholder.
@@ -145,6 +150,7 @@ export function createPictures(document) {
       }
       say('');
       traceView.reset();
+      basins.reset();
       column.scrollTop = 0;
     },
 
@@ -157,11 +163,13 @@ export function createPictures(document) {
         (x) => module._valkaron_halley_g(x),
         (x) => module._valkaron_poly1(x),
       );
+      basins.started(module);
     },
 
     // Every iterate of a pass, before its report.
     onTrace(trace) {
       traceView.onTrace(trace);
+      basins.onTrace(trace);
     },
 
     // After each pass: its stage plot, and under it the replay of the pass.
@@ -169,6 +177,8 @@ export function createPictures(document) {
       // Without the module (started), from the functions the report brings.
       learnRoots(jobs, f, g);
       paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
+      basins.onPass(report);
+      jobs.later(() => basins.redraw());
       traceView.onPass(report, f, g);
     },
 
@@ -193,9 +203,10 @@ export function createPictures(document) {
       traceView.relanguage();
     },
 
-    // Resolves once everything reported so far is drawn.
+    // Resolves once everything reported so far is drawn, where each start
+    // leads included.
     drawn() {
-      return jobs.done();
+      return Promise.all([jobs.done(), basins.done()]).then(() => jobs.done());
     },
   };
 }

@@ -21,6 +21,12 @@
 //                                     browser that cannot pass the compiled
 //                                     module to a worker): the page runs
 //                                     the program itself
+// A worker may serve the program's functions instead, never running it:
+//   {type: 'serve', module}            instantiates the module
+//   {type: 'from-guess', id, row, xs}  answered with {type: 'results', id,
+//                                      results}: the result of the method
+//                                      in row `row` of the method table
+//                                      from each start in xs (Float64Arrays)
 // The page bundles this module, with the program's glue, as a classic
 // script (page-build.mjs) and starts it from a Blob URL, which works served
 // and from a file opened from disk alike.
@@ -93,11 +99,37 @@ function start({ module, files: given }) {
   }).catch(abort);
 }
 
+let served = null;
+
+function serve({ module }) {
+  served = createValkaron({
+    noInitialRun: true,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+    locateFile: (name) => name,
+    print: (text) => post({ type: 'log', text, error: false }),
+    printErr: (text) => post({ type: 'log', text, error: true }),
+  });
+}
+
+async function fromGuess({ id, row, xs }) {
+  const instance = await served;
+  const results = new Float64Array(xs.length);
+  for (let i = 0; i < xs.length; i++) results[i] = instance._valkaron_from_guess(row, xs[i]);
+  post({ type: 'results', id, results }, [results.buffer]);
+}
+
 self.onmessageerror = () => self.postMessage({ type: 'refused' });
 
 self.onmessage = ({ data }) => {
   if (data.type === 'start') {
     start(data);
+  } else if (data.type === 'serve') {
+    serve(data);
+  } else if (data.type === 'from-guess') {
+    fromGuess(data);
   } else if (data.type === 'line') {
     const resolve = lineWanted;
     lineWanted = null;

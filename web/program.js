@@ -107,6 +107,21 @@ function startEarly() {
   }
 }
 
+// A worker of its own that serves the program's functions without running
+// the program (program-worker.js), or null where none can be started.
+export async function functionsWorker() {
+  if (workersRefused || typeof Worker === 'undefined') return null;
+  const module = await compileProgram();
+  try {
+    workerUrl ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+    const worker = new Worker(workerUrl);
+    worker.postMessage({ type: 'serve', module });
+    return worker;
+  } catch {
+    return null;
+  }
+}
+
 // Hands a report to its handler with f and g.
 function hand(handler, what, { f, g }) {
   try {

@@ -121,6 +121,13 @@ export function rootAt(x, found) {
   return best === null ? null : best.root;
 }
 
+// The stage's root that x lies at (within AT_ROOT): 1 to 7, or null for
+// none (a root beyond the stages' range counts as none).
+export function stageRootAt(x, found) {
+  const at = rootAt(x, found);
+  return at !== null && at <= found.roots.length ? at : null;
+}
+
 // The value of root k (1-based, as rootAt numbers them).
 export function rootValue(found, k) {
   return k <= found.roots.length ? found.roots[k - 1] : found.far[k - 1 - found.roots.length];

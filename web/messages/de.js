@@ -267,6 +267,26 @@ export default {
   'plot.runNote':
     'Die Nullstelle jeder Etappe ist das Ergebnis der Bisektion im angenommenen Durchgang. Zwei Paare von Nullstellen liegen weniger als 0.0005 auseinander; die Felder darunter zeigen sie näher.',
 
+  // Wohin jeder Startwert führt.
+  'basins.title': 'Nullstelle {stage}, Durchgang {pass}: wohin jeder Startwert führt',
+  'basins.whole': {
+    one: '{count} Startwert von {lo} bis {hi}',
+    other: '{count} Startwerte von {lo} bis {hi}',
+  },
+  'basins.interval': {
+    one: '{count} Startwert im Intervall des Durchgangs {lo} .. {hi}',
+    other: '{count} Startwerte im Intervall des Durchgangs {lo} .. {hi}',
+  },
+  'basins.root': 'Nullstelle {k}',
+  'basins.none': 'keine Nullstelle',
+  'basins.pending': 'Es wird berechnet, wohin jeder Startwert führt…',
+  'basins.pendingMethod': '{method}, wird noch berechnet',
+  'basins.method': '{method} erreicht {counts}',
+  'basins.reach': {
+    one: '{what} von {count} Startwert aus',
+    other: '{what} von {count} Startwerten aus',
+  },
+
   'value.nan': 'keine Zahl',
   'value.plusInfinity': '+unendlich',
   'value.minusInfinity': '-unendlich',

@@ -279,6 +279,26 @@ export default {
   'plot.runNote':
     'The root of each stage is the bisection result of the pass it accepted. Two pairs of roots lie less than 0.0005 apart; the panels below look closer.',
 
+  // Where each start leads.
+  'basins.title': 'Root {stage}, pass {pass}: where each start leads',
+  'basins.whole': {
+    one: '{count} start from {lo} to {hi}',
+    other: '{count} starts from {lo} to {hi}',
+  },
+  'basins.interval': {
+    one: "{count} start across the pass's interval {lo} .. {hi}",
+    other: "{count} starts across the pass's interval {lo} .. {hi}",
+  },
+  'basins.root': 'root {k}',
+  'basins.none': 'no root',
+  'basins.pending': 'Working out where each start leads…',
+  'basins.pendingMethod': '{method}, still being worked out',
+  'basins.method': '{method} reaches {counts}',
+  'basins.reach': {
+    one: '{what} from {count} start',
+    other: '{what} from {count} starts',
+  },
+
   // The treasure map and the coordinates files.
   'value.nan': 'not a number',
   'value.plusInfinity': '+infinity',

@@ -267,6 +267,26 @@ export default {
   'plot.runNote':
     'La raíz de cada etapa es el resultado de la bisección en la pasada que aceptó. Dos pares de raíces distan menos de 0.0005; los paneles de abajo los muestran más de cerca.',
 
+  // A dónde lleva cada inicio.
+  'basins.title': 'Raíz {stage}, pasada {pass}: a dónde lleva cada inicio',
+  'basins.whole': {
+    one: '{count} inicio de {lo} a {hi}',
+    other: '{count} inicios de {lo} a {hi}',
+  },
+  'basins.interval': {
+    one: '{count} inicio en el intervalo de la pasada {lo} .. {hi}',
+    other: '{count} inicios en el intervalo de la pasada {lo} .. {hi}',
+  },
+  'basins.root': 'raíz {k}',
+  'basins.none': 'ninguna raíz',
+  'basins.pending': 'Calculando a dónde lleva cada inicio…',
+  'basins.pendingMethod': '{method}, todavía en cálculo',
+  'basins.method': '{method} llega a {counts}',
+  'basins.reach': {
+    one: '{what} desde {count} inicio',
+    other: '{what} desde {count} inicios',
+  },
+
   'value.nan': 'no es un número',
   'value.plusInfinity': '+infinito',
   'value.minusInfinity': '-infinito',
