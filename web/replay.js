@@ -251,6 +251,9 @@ export function drawReplay(svg, layout, { animate = false } = {}) {
   const onF = (p) => ({ x: xScale.map(p.x), y: yScale.map(clampTo(p.fx, panel.yDomain)) });
   const onG = (p) => ({ x: xScale.map(p.x), y: gAxis.yScale.map(clampTo(p.g, gAxis.yScale.domain)) });
   const onAxis = (x, scale) => ({ x: xScale.map(x), y: scale.map(0) });
+  // A step to or from a value that is not a finite number draws no line:
+  // the lines under the panel name the value.
+  const finite = (point) => Boolean(point) && Number.isFinite(point.x);
   for (const m of frame.methods) {
     const node = add(svg, 'g', { class: `step ${m.role} ${m.kind}`, 'data-method': m.method, 'data-role': m.role, 'data-k': m.k, 'clip-path': clip });
     add(node, 'title', {}, say('replay.after', { name: shortName(m.method), count: m.k }));
@@ -271,17 +274,17 @@ export function drawReplay(svg, layout, { animate = false } = {}) {
     const useG = m.kind === 'model-g';
     const place = useG ? onG : onF;
     const scale = useG ? gAxis.yScale : yScale;
-    if (m.kind === 'secant' && m.through) {
+    if (m.kind === 'secant' && m.through?.every(finite)) {
       const [p, q] = m.through.map(onF);
-      const end = m.next ? onAxis(m.next.x, yScale) : q;
+      const end = finite(m.next) ? onAxis(m.next.x, yScale) : q;
       for (const pt of [p, q]) add(node, 'path', { class: 'symbol past', d: symbolPath(m.symbol, pt.x, pt.y, 3) });
       fresh(node, 'path', { d: `M${px(p.x)} ${px(p.y)}L${px(q.x)} ${px(q.y)}L${px(end.x)} ${px(end.y)}` }, dash);
-    } else if (m.current && m.next && (m.kind === 'tangent' || m.kind === 'model' || useG)) {
+    } else if (finite(m.current) && finite(m.next) && (m.kind === 'tangent' || m.kind === 'model' || useG)) {
       const p = place(m.current);
       const q = onAxis(m.next.x, scale);
       fresh(node, 'line', { x1: px(p.x), y1: px(p.y), x2: px(q.x), y2: px(q.y) }, dash);
       add(node, 'line', { class: 'drop', x1: px(q.x), x2: px(q.x), y1: px(q.y), y2: px(place(m.next).y) });
-    } else if (m.kind === 'fixed-point' && m.current && m.next) {
+    } else if (m.kind === 'fixed-point' && finite(m.current) && finite(m.next)) {
       const p = onAxis(m.current.x, yScale);
       const q = onAxis(m.next.x, yScale);
       fresh(node, 'path', { d: `M${px(p.x)} ${px(p.y - 8)}L${px(q.x)} ${px(q.y - 8)}` }, dash);

@@ -205,3 +205,19 @@ test('the table of iterates: columns by method, rows a page at a time', () => {
   assert.deepEqual(pageWindow(100003, 2000), { page: 2000, pages: 2001, from: 100000, to: 100003 });
   assert.deepEqual(pageWindow(10, 5), { page: 0, pages: 1, from: 0, to: 10 });
 });
+
+test('a step to a value that is not a number, or to an infinity, draws no line or arrow to it', () => {
+  // Stage 7 from 4: the fourth polynomial procedure's first value is not
+  // a number; a made-up Newton whose second update overflows.
+  const trace = passTrace(7, 1, [
+    methodTrace('newton', [4], [3.5, Infinity]),
+    bisectionTrace(3.1415, 4),
+    methodTrace('poly4', [4], [NaN]),
+  ]);
+  for (let step = 0; step <= lastStep(trace); step++) {
+    const svg = svgOf();
+    drawReplay(svg, replayLayout(replayFrame(trace, step, 2), standInF, null, {}));
+    const broken = findAll(svg, (node) => [...node.attributes.values()].some((v) => /NaN|Infinity/.test(v)));
+    assert.deepEqual(broken.map((node) => `${node.localName} ${[...node.attributes].join(' ')}`), [], `step ${step}`);
+  }
+});
