@@ -4,7 +4,8 @@
 // functionsWorker), the work cut into pieces shared among them; where no
 // worker starts, on the page a few starts at a time. The interval's strip
 // comes first, then the whole range; each is drawn as soon as its results
-// are in (timed from the pass as the performance measure valkaron-basins).
+// are in (timed from the pass as the performance measure valkaron-basins;
+// each drawing as valkaron-basins-draw).
 // A new pass drops whatever is still being worked out for the last one.
 // The <svg> tells which pass it shows (data-stage, data-pass) and which of
 // its strips are complete (data-ready: "whole interval" when both are).
@@ -71,7 +72,9 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
     svg.dataset.stage = String(report.stage);
     svg.dataset.pass = String(report.pass);
     svg.dataset.ready = state.strips.filter((s) => s.methods.every((m) => m.runs !== null)).map((s) => s.strip).join(' ');
+    const start = performance.now();
     sizes.draw(svg.parentElement, (width) => drawBasins(svg, basinsLayout(state, { width })));
+    performance.measure('valkaron-basins-draw', { start, detail: svg.dataset.ready });
     settle();
   }
 

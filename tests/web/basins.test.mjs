@@ -169,3 +169,59 @@ async function basinsScreenshots(page, name) {
   }
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
 }
+
+// Stage 1's pass, then stage 6's (the fifth polynomial procedure creeps
+// for up to 19,000 updates from a start) on a fresh page with the CPU of
+// the page's thread slowed down four times: when each strip was ready
+// after the pass, and how long each drawing of the picture took. Without
+// workers (`onPage`) everything runs on the page's thread, slowed down
+// alike: what a phone-class CPU takes on one core.
+async function timed({ onPage = false } = {}) {
+  const page = await session.open({ before: onPage ? (p) => p.evaluateOnNewDocument(() => delete window.Worker) : null });
+  await waitForText(page, RANGE_PROMPT);
+  await picturesDrawn(page);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const passes = [];
+  for (const [stage, lines] of [[1, ['-3.5 -2.5', '-3.0']], [2, ['-2.0 -1.6135', '-1.62']], [3, ['-1.6135 -1.3', '-1.5']], [4, ['-1.5 -1.0', '-1.25']], [5, ['1.0 1.5', '1.25']], [6, ['2.5 3.1415', '3.2']]]) {
+    await page.evaluate(() => performance.clearMeasures());
+    await page.evaluate((text) => window.valkaron.terminal.input(text), `${lines.join('\r')}\r`);
+    await page.waitForFunction((s) => document.getElementById('basins').dataset.stage === String(s), { timeout: 90000 }, stage);
+    await picturesDrawn(page);
+    if (stage !== 1 && stage !== 6) continue;
+    passes.push(
+      await page.evaluate((s) => {
+        const ms = (name) => performance.getEntriesByName(name).map((e) => ({ what: e.detail, ms: e.duration }));
+        return { stage: s, ready: ms('valkaron-basins'), draws: ms('valkaron-basins-draw') };
+      }, stage),
+    );
+  }
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  return passes;
+}
+
+const figures = (passes) =>
+  passes
+    .map((p) => `stage ${p.stage}: ${p.ready.map((r) => `${r.what} ready after ${r.ms.toFixed(0)} ms`).join(', ')}; drawn in ${p.draws.map((d) => d.ms.toFixed(0)).join(', ')} ms`)
+    .join('; ');
+
+// Drawings are timed by the clock, and a machine busy with other work
+// stretches them, so the best of three tries counts.
+test('with the CPU slowed down four times each drawing of #basins takes at most 50 ms, and stage 1\'s strips are ready within a second of the pass', TIMEOUT, async (t) => {
+  const tries = [];
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const passes = await timed();
+    t.diagnostic(`workers: ${figures(passes)}`);
+    const longestDraw = Math.max(...passes.flatMap((p) => p.draws.map((d) => d.ms)));
+    const stage1 = Math.max(...passes[0].ready.map((r) => r.ms));
+    assert.deepEqual(passes.map((p) => p.ready.map((r) => r.what)), [['interval', 'whole'], ['interval', 'whole']]);
+    tries.push({ longestDraw, stage1 });
+    if (longestDraw <= 50 && stage1 <= 1000) break;
+  }
+  assert.ok(Math.min(...tries.map((x) => x.longestDraw)) <= 50, JSON.stringify(tries));
+  assert.ok(Math.min(...tries.map((x) => x.stage1)) <= 1000, JSON.stringify(tries));
+  // One core for everything, for the record.
+  t.diagnostic(`on the page's thread alone: ${figures(await timed({ onPage: true }))}`);
+});
