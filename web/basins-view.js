@@ -31,14 +31,14 @@ function workerCount() {
 //     or of null.
 export function createBasins(svg, { sizes, roots, newWorker }) {
   let traced = null; // the methods of the pass traced last: {stage, pass, methods}
-  let shown = null; // {report, strips, passAt, generation}
+  let shown = null; // the pass shown: {report, strips, passAt}
   let generation = 0;
   let queue = []; // pieces still to run: {generation, strip, method, xs, at}
   let pageModule = null; // the module for running starts on the page
   let onPage = false; // no worker would start
   let pageTimer = null;
   const pool = []; // {worker, busy}
-  let waiting = []; // resolves of done()
+  const waiting = []; // resolves of done()
 
   const complete = () => !shown || shown.strips.every((s) => s.methods.every((m) => m.runs !== null));
   const settle = () => {
@@ -121,6 +121,7 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
   // A worker that failed: its piece goes back to the queue, and the rest
   // runs on the page when no worker is left.
   function dropWorker(entry) {
+    if (!pool.includes(entry)) return;
     entry.worker?.terminate();
     pool.splice(pool.indexOf(entry), 1);
     if (entry.busy) queue.unshift(entry.busy);

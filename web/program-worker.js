@@ -26,7 +26,9 @@
 //   {type: 'from-guess', id, row, xs}  answered with {type: 'results', id,
 //                                      results}: the result of the method
 //                                      in row `row` of the method table
-//                                      from each start in xs (Float64Arrays)
+//                                      from each start in xs (Float64Arrays),
+//                                      or with {type: 'refused'} when the
+//                                      module cannot be instantiated
 // The page bundles this module, with the program's glue, as a classic
 // script (page-build.mjs) and starts it from a Blob URL, which works served
 // and from a file opened from disk alike.
@@ -102,23 +104,31 @@ function start({ module, files: given }) {
 let served = null;
 
 function serve({ module }) {
-  served = createValkaron({
-    noInitialRun: true,
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
-      return {};
-    },
-    locateFile: (name) => name,
-    print: (text) => post({ type: 'log', text, error: false }),
-    printErr: (text) => post({ type: 'log', text, error: true }),
+  served = new Promise((resolve, reject) => {
+    createValkaron({
+      noInitialRun: true,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), reject);
+        return {};
+      },
+      locateFile: (name) => name,
+      print: (text) => post({ type: 'log', text, error: false }),
+      printErr: (text) => post({ type: 'log', text, error: true }),
+      onAbort: reject,
+    }).then(resolve, reject);
   });
 }
 
 async function fromGuess({ id, row, xs }) {
-  const instance = await served;
-  const results = new Float64Array(xs.length);
-  for (let i = 0; i < xs.length; i++) results[i] = instance._valkaron_from_guess(row, xs[i]);
-  post({ type: 'results', id, results }, [results.buffer]);
+  try {
+    const instance = await served;
+    const results = new Float64Array(xs.length);
+    for (let i = 0; i < xs.length; i++) results[i] = instance._valkaron_from_guess(row, xs[i]);
+    post({ type: 'results', id, results }, [results.buffer]);
+  } catch (error) {
+    post({ type: 'log', text: `the program's functions failed: ${error}`, error: true });
+    self.postMessage({ type: 'refused' });
+  }
 }
 
 self.onmessageerror = () => self.postMessage({ type: 'refused' });
