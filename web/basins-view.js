@@ -185,7 +185,8 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
       traced = { stage: trace.stage, pass: trace.pass, methods: guessMethods(trace) };
     },
 
-    onPass(report) {
+    // A pass reported at passAt (performance.now()): its strips.
+    onPass(report, passAt = performance.now()) {
       generation++;
       const methods = traced?.stage === report.stage && traced.pass === report.pass ? traced.methods : [];
       traced = null;
@@ -197,7 +198,6 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
         settle();
         return;
       }
-      const passAt = performance.now();
       const strips = STRIPS.map(({ strip, count }) => {
         const range = stripRange(strip, report);
         const xs = startsOver(range[0], range[1], count);
@@ -222,11 +222,6 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
       dropStale();
       draw();
       dispatch();
-    },
-
-    // Results that came before the roots were known, drawn now.
-    redraw() {
-      if (shown?.strips.some((s) => s.methods.every((m) => m.left === 0 && m.runs === null))) draw();
     },
 
     reset() {

@@ -177,9 +177,12 @@ export function createPictures(document, { newWorker = async () => null } = {}) 
       // Without the module (started), from the functions the report brings.
       learnRoots(jobs, f, g);
       paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
-      basins.onPass(report);
-      jobs.later(() => basins.redraw());
       traceView.onPass(report, f, g);
+      // Where each start leads is worked out once the pass is drawn, so
+      // that its workers leave the page's drawing the processor's time;
+      // it is timed from now.
+      const passAt = performance.now();
+      jobs.later(() => basins.onPass(report, passAt));
     },
 
     // After the coordinates section: f with the seven roots, and the map.
@@ -206,7 +209,10 @@ export function createPictures(document, { newWorker = async () => null } = {}) 
     // Resolves once everything reported so far is drawn, where each start
     // leads included.
     drawn() {
-      return Promise.all([jobs.done(), basins.done()]).then(() => jobs.done());
+      return jobs
+        .done()
+        .then(() => basins.done())
+        .then(() => jobs.done());
     },
   };
 }
