@@ -97,7 +97,9 @@ function summary(layout) {
           ? say('basins.pendingMethod', { method: b.name })
           : say('basins.method', {
               method: b.name,
-              counts: listOf(b.counts.map(({ root, count }) => say('basins.reach', { what: rootWord(root), count }))),
+              counts: listOf(
+                b.counts.map(({ root, count }) => (root === 'none' ? say('basins.reachNone', { count }) : say('basins.reachRoot', { k: root, count }))),
+              ),
             }),
       );
       return `${s.lines.join(' ')}: ${methods.join('; ')}.`;

@@ -282,9 +282,13 @@ export default {
   'basins.pending': 'Es wird berechnet, wohin jeder Startwert führt…',
   'basins.pendingMethod': '{method}, wird noch berechnet',
   'basins.method': '{method} erreicht {counts}',
-  'basins.reach': {
-    one: '{what} von {count} Startwert aus',
-    other: '{what} von {count} Startwerten aus',
+  'basins.reachRoot': {
+    one: 'Nullstelle {k} von {count} Startwert aus',
+    other: 'Nullstelle {k} von {count} Startwerten aus',
+  },
+  'basins.reachNone': {
+    one: 'keine Nullstelle von {count} Startwert aus',
+    other: 'keine Nullstelle von {count} Startwerten aus',
   },
 
   'value.nan': 'keine Zahl',

@@ -294,9 +294,13 @@ export default {
   'basins.pending': 'Working out where each start leads…',
   'basins.pendingMethod': '{method}, still being worked out',
   'basins.method': '{method} reaches {counts}',
-  'basins.reach': {
-    one: '{what} from {count} start',
-    other: '{what} from {count} starts',
+  'basins.reachRoot': {
+    one: 'root {k} from {count} start',
+    other: 'root {k} from {count} starts',
+  },
+  'basins.reachNone': {
+    one: 'no root from {count} start',
+    other: 'no root from {count} starts',
   },
 
   // The treasure map and the coordinates files.

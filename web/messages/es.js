@@ -282,9 +282,13 @@ export default {
   'basins.pending': 'Calculando a dónde lleva cada inicio…',
   'basins.pendingMethod': '{method}, todavía en cálculo',
   'basins.method': '{method} llega a {counts}',
-  'basins.reach': {
-    one: '{what} desde {count} inicio',
-    other: '{what} desde {count} inicios',
+  'basins.reachRoot': {
+    one: 'la raíz {k} desde {count} inicio',
+    other: 'la raíz {k} desde {count} inicios',
+  },
+  'basins.reachNone': {
+    one: 'ninguna raíz desde {count} inicio',
+    other: 'ninguna raíz desde {count} inicios',
   },
 
   'value.nan': 'no es un número',
