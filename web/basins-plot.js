@@ -31,7 +31,9 @@ export function basinsLayout({ stage, pass, guess, strips }, { width = DEFAULT_W
   const title = say('basins.title', { stage, pass });
   const heading = titleLines(title, width, LEFT);
   const chars = Math.max(12, Math.floor((width - LEFT - RIGHT) / CHAR_WIDTH));
-  let y = TITLE_Y + (heading.length - 1) * TITLE_LINE + 10;
+  const note = wrap(say('basins.note'), chars);
+  const noteY = TITLE_Y + (heading.length - 1) * TITLE_LINE + LINE + 3;
+  let y = noteY + (note.length - 1) * LINE + 10;
   const box = { left: LEFT, width: width - LEFT - RIGHT };
   const roots = new Set();
   const laidOut = strips.map(({ strip, range, count, methods }) => {
@@ -84,7 +86,7 @@ export function basinsLayout({ stage, pass, guess, strips }, { width = DEFAULT_W
     legend.push({ root, text, x, y });
     x += itemWidth;
   }
-  return { width, height: y + (legend.length ? 10 : 0), title, heading, strips: laidOut, legend };
+  return { width, height: y + (legend.length ? 10 : 0), title, heading, note, noteY, strips: laidOut, legend };
 }
 
 // What the picture says, for a screen reader: for each strip and method,
@@ -109,7 +111,7 @@ function summary(layout) {
 
 export function drawBasins(svg, layout) {
   const id = svg.getAttribute('id') || 'basins';
-  beginPicture(svg, { ...layout, label: `${layout.title}. ${summary(layout)}`, x: LEFT, y: TITLE_Y });
+  beginPicture(svg, { ...layout, label: `${layout.title}. ${layout.note.join(' ')} ${summary(layout)}`, x: LEFT, y: TITLE_Y });
   const pattern = add(add(svg, 'defs'), 'pattern', {
     id: `${id}-none`,
     width: 6,
@@ -120,6 +122,8 @@ export function drawBasins(svg, layout) {
   add(pattern, 'rect', { class: 'basin-none-ground', width: 6, height: 6 });
   add(pattern, 'line', { class: 'basin-none-line', x1: 0, y1: 0, x2: 0, y2: 6 });
   const noneFill = `url(#${id}-none)`;
+  const note = add(svg, 'text', { class: 'basin-note' });
+  layout.note.forEach((line, i) => add(note, 'tspan', { x: LEFT, y: layout.noteY + i * LINE }, i < layout.note.length - 1 ? `${line} ` : line));
 
   for (const s of layout.strips) {
     const strip = add(svg, 'g', { class: 'basin-strip', 'data-strip': s.strip });

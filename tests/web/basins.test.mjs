@@ -11,14 +11,11 @@
 // Screenshots go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { before, test } from 'node:test';
 
-import { KnownDevices } from 'puppeteer-core';
-
 import { startsOver } from '../../web/basins.js';
-import { axeViolations, browserSession, exitStatus, picturesDrawn, preferring, waitForText } from './chromium.mjs';
-import { RANGE_PROMPT, SCREENSHOTS, inputOf, linuxRun } from './reference.mjs';
+import { axeViolations, browserSession, exitStatus, picturesDrawn, traceScreenshots, waitForText } from './chromium.mjs';
+import { RANGE_PROMPT, inputOf, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 600000 };
 const WHOLE = [-3.5, 4];
@@ -146,9 +143,9 @@ test('after each pass #basins maps where each start leads, and at the guess it a
     }
     const inside = (lo, hi) => guess >= lo && guess <= hi;
     assert.deepEqual(shown.guesses, [inside(...WHOLE) && 'whole', inside(low, high) && 'interval'].filter(Boolean), `${where}: the guess marked`);
-    if (expected.stage === 1 && expected.pass === 12) await basinsScreenshots(page, 'basins-stage1');
-    if (expected.stage === 4 && expected.pass === 1) await basinsScreenshots(page, 'basins-stage4');
-    if (expected.stage === 6) await basinsScreenshots(page, 'basins-stage6');
+    if (expected.stage === 1 && expected.pass === 12) await traceScreenshots(page, 'basins-stage1', '#basins-figure');
+    if (expected.stage === 4 && expected.pass === 1) await traceScreenshots(page, 'basins-stage4', '#basins-figure');
+    if (expected.stage === 6) await traceScreenshots(page, 'basins-stage6', '#basins-figure');
   }
   assert.equal(await exitStatus(page, 60000), 0);
   // Every method that starts from a guess was compared at several starts.
@@ -160,15 +157,6 @@ test('after each pass #basins maps where each start leads, and at the guess it a
   await page.close();
 });
 
-async function basinsScreenshots(page, name) {
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const figure = await page.$('#basins-figure');
-    await figure.screenshot({ path: join(SCREENSHOTS, `${name}${scheme === 'dark' ? '-dark' : ''}.png`) });
-  }
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-}
 
 // Stage 1's pass, then stage 6's (the fifth polynomial procedure creeps
 // for up to 19,000 updates from a start) on a fresh page with the CPU of

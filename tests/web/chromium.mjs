@@ -208,16 +208,17 @@ const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22
 
 // What axe-core finds against WCAG 2.0, 2.1 and 2.2 (A and AA) and its
 // best practice, one line each: the rule and the elements that break it.
-// The trace section as PNG in build-web/screenshots, light and dark, the
-// pictures' column let out to its full height.
-export async function traceScreenshots(page, name) {
+// The trace section (or the element `selector`) as PNG in
+// build-web/screenshots, light and dark, the pictures' column let out to its
+// full height.
+export async function traceScreenshots(page, name, selector = '#trace') {
   await page.evaluate(() => {
     document.getElementById('pictures').style.maxHeight = 'none';
   });
   for (const scheme of ['light', 'dark']) {
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const element = await page.$('#trace');
+    const element = await page.$(selector);
     await element.screenshot({ path: join(SCREENSHOTS, `${name}${scheme === 'dark' ? '-dark' : ''}.png`) });
   }
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);

@@ -269,6 +269,7 @@ export default {
 
   // Wohin jeder Startwert führt.
   'basins.title': 'Nullstelle {stage}, Durchgang {pass}: wohin jeder Startwert führt',
+  'basins.note': 'Jeder Startwert trägt die Farbe der Nullstelle von f, die das Verfahren von ihm aus erreicht (auf 1e-4 genau), schraffiert, wo es keine erreicht.',
   'basins.whole': {
     one: '{count} Startwert von {lo} bis {hi}',
     other: '{count} Startwerte von {lo} bis {hi}',

@@ -281,6 +281,7 @@ export default {
 
   // Where each start leads.
   'basins.title': 'Root {stage}, pass {pass}: where each start leads',
+  'basins.note': 'Each start has the colour of the root of f that the method reaches from it (within 1e-4), hatched where it reaches none.',
   'basins.whole': {
     one: '{count} start from {lo} to {hi}',
     other: '{count} starts from {lo} to {hi}',

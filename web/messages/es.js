@@ -269,6 +269,7 @@ export default {
 
   // A dónde lleva cada inicio.
   'basins.title': 'Raíz {stage}, pasada {pass}: a dónde lleva cada inicio',
+  'basins.note': 'Cada inicio lleva el color de la raíz de f a la que el método llega desde él (a menos de 1e-4), rayado donde no llega a ninguna.',
   'basins.whole': {
     one: '{count} inicio de {lo} a {hi}',
     other: '{count} inicios de {lo} a {hi}',

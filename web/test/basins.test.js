@@ -96,7 +96,7 @@ test('each strip holds a group per method whose runs tile the strip, left to rig
   // The legend names the roots shown, none last; the text alternative
   // counts the starts of each.
   assert.deepEqual(layout.legend.map((l) => l.text), ['root 1', 'root 3', 'no root']);
-  assert.match(svg.getAttribute('aria-label'), /^Root 1, pass 2: where each start leads\. 601 starts from -3\.5 to 4: Newton reaches root 1 from 241 starts, root 3 from 240 starts,? and no root from 120 starts; /);
+  assert.match(svg.getAttribute('aria-label'), /^Root 1, pass 2: where each start leads\. Each start has the colour of the root of f that the method reaches from it \(within 1e-4\), hatched where it reaches none\. 601 starts from -3\.5 to 4: Newton reaches root 1 from 241 starts, root 3 from 240 starts,? and no root from 120 starts; /);
 });
 
 test('the guess is marked on the strips that hold it; a strip still being worked out says so and has no runs', () => {
