@@ -142,8 +142,7 @@ void forward_method(const MethodTrace& m) {
     for (std::size_t i = 0; i < starts + n; ++i) values.push_back(own_function(values[i]));
   const std::string stops = stop_test_names(m.stop.tests);
   valkaron_page_trace_method(method.trace_name, static_cast<std::int32_t>(m.method), values.data(),
-                             m.start_count,
-                             static_cast<std::int32_t>(n), bracket ? 1 : 0,
+                             m.start_count, static_cast<std::int32_t>(n), bracket ? 1 : 0,
                              own_function != nullptr ? 1 : 0, m.result, method.evaluates,
                              m.stop.evaluations, stops.c_str(), stage_limit(method), method.step,
                              method.residual, method.width);
