@@ -25,6 +25,13 @@ function workerCount() {
   return Math.max(1, Math.min(3, cores - 1));
 }
 
+// With three workers or more there are cores enough to map a pass while the
+// page draws it; with fewer the workers would take the page's drawing its
+// processor, and the mapping waits until the pass is drawn.
+export function mapsAtOnce() {
+  return workerCount() >= 3;
+}
+
 //   svg: the <svg id="basins">; sizes: the pictures' sizes (sizes.js);
 //   roots(): the roots found so far (roots.js), or null;
 //   newWorker(): a Promise of a worker serving the program's functions,

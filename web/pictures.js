@@ -6,7 +6,7 @@
 // the program's own function, to sample. Each picture is drawn in a task of
 // its own after the report (the program goes on at once), and drawn again
 // when its box changes width.
-import { createBasins } from './basins-view.js';
+import { createBasins, mapsAtOnce } from './basins-view.js';
 import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
@@ -178,11 +178,11 @@ export function createPictures(document, { newWorker = async () => null } = {}) 
       learnRoots(jobs, f, g);
       paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       traceView.onPass(report, f, g);
-      // Where each start leads is worked out once the pass is drawn, so
-      // that its workers leave the page's drawing the processor's time;
-      // it is timed from now.
+      // Where each start leads, timed from now.
       const passAt = performance.now();
-      jobs.later(() => basins.onPass(report, passAt));
+      const map = () => basins.onPass(report, passAt);
+      if (mapsAtOnce()) map();
+      else jobs.later(map);
     },
 
     // After the coordinates section: f with the seven roots, and the map.

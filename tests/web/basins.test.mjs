@@ -163,9 +163,14 @@ test('after each pass #basins maps where each start leads, and at the guess it a
 // the page's thread slowed down four times: when each strip was ready
 // after the pass, and how long each drawing of the picture took. Without
 // workers (`onPage`) everything runs on the page's thread, slowed down
-// alike: what a phone-class CPU takes on one core.
-async function timed({ onPage = false } = {}) {
-  const page = await session.open({ before: onPage ? (p) => p.evaluateOnNewDocument(() => delete window.Worker) : null });
+// alike: what a phone-class CPU takes on one core. `cores`: the cores the
+// browser tells of.
+async function timed({ onPage = false, cores = null } = {}) {
+  const before = async (p) => {
+    if (onPage) await p.evaluateOnNewDocument(() => delete window.Worker);
+    if (cores) await p.evaluateOnNewDocument((n) => Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => n }), cores);
+  };
+  const page = await session.open({ before });
   await waitForText(page, RANGE_PROMPT);
   await picturesDrawn(page);
   const cdp = await page.createCDPSession();
@@ -213,5 +218,12 @@ test('with the CPU slowed down four times each drawing of #basins takes at most 
   }
   assert.ok(Math.min(...tries.map((x) => x.longestDraw)) <= 50, JSON.stringify(tries));
   assert.ok(Math.min(...tries.map((x) => x.interval)) <= 1000, JSON.stringify(tries));
-  t.diagnostic(`on the page's thread alone: ${figures(await timed({ onPage: true }))}`);
+  // A browser that tells of eight cores maps a pass while it is drawn,
+  // with three workers.
+  const eight = await timed({ cores: 8 });
+  t.diagnostic(`three workers at once: ${figures(eight)}`);
+  assert.deepEqual(eight.map((p) => p.ready.map((r) => r.what)), [['interval', 'whole'], ['interval', 'whole']]);
+  const alone = await timed({ onPage: true });
+  t.diagnostic(`on the page's thread alone: ${figures(alone)}`);
+  assert.deepEqual(alone.map((p) => p.ready.map((r) => r.what)), [['interval', 'whole'], ['interval', 'whole']]);
 });
