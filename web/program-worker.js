@@ -22,8 +22,11 @@
 //                                     module to a worker): the page runs
 //                                     the program itself
 // The page bundles this module, with the program's glue, as a classic
-// script (page-build.mjs) and starts it from a Blob URL, which works served
-// and from a file opened from disk alike.
+// script of its own (page-build.mjs: program-worker.js beside the page, or
+// its text inside the single-file page) and starts it from a Blob URL,
+// which works served and from a file opened from disk alike. The first
+// run's worker is started by boot.js as the page begins to load: it is
+// handed this script as soon as it is here, then the start of the run.
 import createValkaron from './valkaron.js';
 
 const files = new Map();
