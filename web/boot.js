@@ -10,11 +10,14 @@
 // carries its text in script[data-file="program-worker.js"]), for the
 // page's modules as window.valkaronWorkerSource, a Promise of its text.
 //
-// And it starts the first run, in a worker that waits for its script as
-// its first message: the script goes to it as soon as it is here, then the
-// compiled program, so that the program comes up to its first prompt while
-// the page sets up its console. What the run posts is kept until the
-// page's modules take the run (program.js) from window.valkaronFirstRun:
+// And it starts the first run in a worker of its own: served, the worker
+// loads program-worker.js itself; in the single file, it is started from
+// the text the page carries. The compiled program goes to it as soon as it
+// is compiled, so that the program comes up to its first prompt while the
+// page sets up its console; nothing on the way waits for the page's own
+// thread, which is busy evaluating the page's modules. What the run posts
+// is kept until the page's modules take the run (program.js) from
+// window.valkaronFirstRun:
 //   worker     the worker
 //   messages   what it has posted so far, in order
 //   failure    the message of its first error, or null
@@ -62,8 +65,9 @@
   if (typeof Worker !== 'function') return;
   let worker;
   try {
-    const wait = 'self.onmessage = (event) => { self.onmessage = null; (0, eval)(event.data); };';
-    worker = new Worker(URL.createObjectURL(new Blob([wait], { type: 'text/javascript' })));
+    worker = script
+      ? new Worker(URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' })))
+      : new Worker('program-worker.js');
   } catch {
     // The page runs the program on its own thread.
     return;
@@ -75,14 +79,10 @@
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    run.failure ??= event.message;
+    // (A script that could not be loaded comes with no message.)
+    run.failure ??= event.message || 'the worker\'s script could not be loaded';
   };
-  run.ready = source
-    .then((text) => {
-      worker.postMessage(text);
-      return compiled;
-    })
-    .then((module) => worker.postMessage({ type: 'start', module, files: new Map() }));
+  run.ready = compiled.then((module) => worker.postMessage({ type: 'start', module, files: new Map() }));
   run.ready.catch(() => {});
   window.valkaronFirstRun = run;
 })();

@@ -23,8 +23,10 @@
 //                                      W bundled with all it imports as one
 //                                      classic script, minified: a worker's
 //                                      script, which the page starts from a
-//                                      Blob URL, the same served and from
-//                                      disk. Served, it is the file W beside
+//                                      Blob URL (the first run's worker,
+//                                      served, from W itself), the same
+//                                      served and from disk. Served, it is
+//                                      the file W beside
 //                                      the page; in the single file, the
 //                                      text of script[data-file=W] (an inert
 //                                      type="text/plain"), before the page's

@@ -237,7 +237,7 @@ export async function runProgram(host) {
     worker.onmessage = ({ data }) => take(data);
     worker.onerror = (event) => {
       event.preventDefault();
-      failed(event.message);
+      failed(event.message || 'its script could not be loaded');
     };
     // What the first run posted before the page took it (boot.js has
     // marked its instantiation already).
