@@ -18,8 +18,11 @@ const TABLES = { en };
 const listeners = [];
 let language = 'en';
 let table = en;
-let numbers = new Intl.NumberFormat(language);
-let plurals = new Intl.PluralRules(language);
+// The language's number and plural rules, made when first asked for: the
+// first Intl object a page makes costs tens of milliseconds, which the
+// page's start need not pay.
+let numbers = null;
+let plurals = null;
 const lists = new Map();
 
 // Makes `code` the language of what say() returns, when there is a table
@@ -28,8 +31,8 @@ export function useLanguage(code) {
   if (TABLES[code] && code !== language) {
     language = code;
     table = TABLES[code];
-    numbers = new Intl.NumberFormat(language);
-    plurals = new Intl.PluralRules(language);
+    numbers = null;
+    plurals = null;
     lists.clear();
   }
   return language;
@@ -87,6 +90,7 @@ export function sayIn(root) {
 
 // A count as the language writes it: 1,002 in English.
 export function countText(n) {
+  numbers ??= new Intl.NumberFormat(language);
   return numbers.format(n);
 }
 
@@ -103,6 +107,7 @@ export function say(key, params = {}) {
   const message = table[key] ?? en[key];
   if (message === undefined) throw new Error(`no message ${key}`);
   if (typeof message === 'string') return fill(message, params);
+  plurals ??= new Intl.PluralRules(language);
   const form = message[plurals.select(params.count)] ?? message.other;
   return fill(form, params);
 }

@@ -11,9 +11,7 @@
 //     and the program's valkaron.wasm (gzip, in base64) inside it, and the
 //     licence notices that go with every copy in its head
 // The program folder holds the program's valkaron.js and valkaron.wasm;
-// the modules' import of './valkaron.js' is resolved there. A module
-// imported as 'M?worker-source' comes as the text of a classic script (M
-// with all it imports), for a worker started from a Blob URL.
+// the modules' import of './valkaron.js' is resolved there.
 //
 // From index.html:
 //   <link rel="stylesheet" href=...>  one style sheet of them all, at the
@@ -21,6 +19,18 @@
 //                                      sheet is named by its package path)
 //   <script src=F></script>           F minified, inline (a script that
 //                                      must run before the modules arrive)
+//   <script type="text/x-worker" src=W></script>
+//                                      W bundled with all it imports as one
+//                                      classic script, minified: a worker's
+//                                      script, which the page starts from a
+//                                      Blob URL (the first run's worker,
+//                                      served, from W itself), the same
+//                                      served and from disk. Served, it is
+//                                      the file W beside
+//                                      the page; in the single file, the
+//                                      text of script[data-file=W] (an inert
+//                                      type="text/plain"), before the page's
+//                                      classic scripts
 //   <script type="module" src=M>      M bundled with all it imports
 // Anything else that the page would fetch (another src or href, a url() in
 // a style sheet that is not data:) stops the build with a message.
@@ -51,12 +61,13 @@ function raw(text, element, what) {
   return text;
 }
 
-// What index.html asks for: its style sheets, its classic scripts and its
-// module scripts, in order, and the page with a marker where each kind
-// first stood.
+// What index.html asks for: its style sheets, its workers' scripts, its
+// classic scripts and its module scripts, in order, and the page with a
+// marker where each kind first stood.
 function readIndex(source) {
   let html = readFileSync(join(source, 'index.html'), 'utf8');
   const sheets = [];
+  const workers = [];
   const scripts = [];
   const modules = [];
   html = html.replace(/<!--[\s\S]*?-->\s*/g, '');
@@ -72,13 +83,17 @@ function readIndex(source) {
       modules.push(src);
       return modules.length === 1 ? `${indent}\u0000modules\u0000\n` : '';
     }
+    if (/\stype="text\/x-worker"/.test(attributes)) {
+      workers.push(src);
+      return `${indent}\u0000worker ${workers.length - 1}\u0000\n`;
+    }
     scripts.push(src);
     return `${indent}\u0000script ${scripts.length - 1}\u0000\n`;
   });
   if (modules.length === 0) fail('index.html has no <script type="module" src=...>');
   const leftOver = /\s(?:src|href)="(?!data:|#)[^"]*"/.exec(html);
   if (leftOver) fail(`the page still refers to another file: ${leftOver[0].trim()}`);
-  return { html, sheets, scripts, modules };
+  return { html, sheets, workers, scripts, modules };
 }
 
 // Resolves the modules' './valkaron.js' in the program folder.
@@ -91,45 +106,28 @@ function programPlugin(program) {
   };
 }
 
-// An import of 'M?worker-source' is the text of module M bundled with all
-// it imports as one classic script, minified: a worker's script, which the
-// page starts from a Blob URL, the same served and from disk.
-const WORKER_SOURCE = /\?worker-source$/;
-
-function workerSourcePlugin(program) {
-  return {
-    name: 'worker-source',
-    setup(build) {
-      build.onResolve({ filter: WORKER_SOURCE }, (args) => ({
-        path: resolve(args.resolveDir, args.path.replace(WORKER_SOURCE, '')),
-        namespace: 'worker-source',
-      }));
-      build.onLoad({ filter: /.*/, namespace: 'worker-source' }, async (args) => {
-        const result = await run(
-          {
-            entryPoints: [args.path],
-            bundle: true,
-            format: 'iife',
-            minify: true,
-            target: TARGET,
-            write: false,
-            metafile: true,
-            // A classic script has no import.meta: the program's glue
-            // finds nothing by its own URL (it is handed its module).
-            define: { 'import.meta.url': 'undefined' },
-            plugins: [programPlugin(program)],
-          },
-          `the worker ${relative(process.cwd(), args.path)}`,
-        );
-        return {
-          contents: result.outputFiles[0].text,
-          loader: 'text',
-          watchFiles: Object.keys(result.metafile.inputs).map((input) => resolve(input)),
-        };
-      });
+// A worker's script: src bundled with all it imports as one classic
+// script, minified.
+async function workerScript(source, program, src) {
+  const result = await run(
+    {
+      entryPoints: [join(source, src)],
+      bundle: true,
+      format: 'iife',
+      minify: true,
+      target: TARGET,
+      write: false,
+      // A classic script has no import.meta: the program's glue finds
+      // nothing by its own URL (it is handed its module).
+      define: { 'import.meta.url': 'undefined' },
+      plugins: [programPlugin(program)],
     },
-  };
+    `the worker ${src}`,
+  );
+  return result.outputFiles[0].text;
 }
+
+const workerScripts = (source, program, workers) => Promise.all(workers.map((src) => workerScript(source, program, src)));
 
 // Every url() of the style sheets must be data:, so that nothing is fetched.
 const dataOnly = {
@@ -188,7 +186,7 @@ const moduleOptions = (source, program, modules) => ({
   minify: true,
   target: TARGET,
   metafile: true,
-  plugins: [programPlugin(program), workerSourcePlugin(program)],
+  plugins: [programPlugin(program)],
 });
 
 // The page for a web server, written to `output`. Returns esbuild's
@@ -209,6 +207,8 @@ export async function servedPage(source, output, program) {
     'the modules',
   );
   writeFileSync(join(output, 'page.css'), await styles(source, page.sheets));
+  const workers = await workerScripts(source, program, page.workers);
+  page.workers.forEach((src, i) => writeFileSync(join(output, src), workers[i]));
   const scripts = await classicScripts(source, page.scripts);
   // The entries and, preloaded, the chunks they import statically (all of
   // them: a chunk's own static imports are fetched with it).
@@ -228,10 +228,11 @@ export async function servedPage(source, output, program) {
   tags += preloads.map((path) => `<link rel="modulepreload" href="${name(path)}">\n`).join('');
   const html = page.html
     .replace('\u0000styles\u0000', '<link rel="stylesheet" href="page.css">')
+    .replace(/[ \t]*\u0000worker \d+\u0000\n/g, '')
     .replace(/\u0000script (\d+)\u0000/g, (_, i) => `<script>${scripts[Number(i)]}</script>`)
     .replace(/([ \t]*)\u0000modules\u0000\n/, (_, indent) => tags.replace(/^/gm, indent).replace(/[ \t]+$/, ''));
   writeFileSync(join(output, 'index.html'), html);
-  return { metafile: result.metafile, entries: entries.map(name), preloads: preloads.map(name) };
+  return { metafile: result.metafile, entries: entries.map(name), preloads: preloads.map(name), workers: page.workers };
 }
 
 // Licence notices. The single file is handed on as it is, so it carries
@@ -301,11 +302,16 @@ export async function singleFile(source, program, { notice = null } = {}) {
   const bundles = result.outputFiles.filter((file) => file.path.endsWith('.js'));
   const css = await styles(source, page.sheets);
   const scripts = await classicScripts(source, page.scripts);
+  const workers = await workerScripts(source, program, page.workers);
   const wasm = gzipSync(readFileSync(join(program, PROGRAM)), { level: 9 }).toString('base64');
   // The program's bytes come before the scripts that read them.
   const carried = `<script type="application/octet-stream" data-file="${PROGRAM}" data-encoding="gzip">${wasm}</script>`;
   let html = page.html
     .replace('\u0000styles\u0000', () => `<style>${raw(css, 'style', 'the style sheets')}</style>`)
+    .replace(/\u0000worker (\d+)\u0000/g, (_, i) => {
+      const src = page.workers[Number(i)];
+      return `<script type="text/plain" data-file="${src}">${raw(workers[Number(i)].trimEnd(), 'script', `the worker ${src}`)}</script>`;
+    })
     .replace(/([ \t]*)\u0000script (\d+)\u0000/g, (_, indent, i) => `${indent}${Number(i) === 0 ? `${carried}\n${indent}` : ''}<script>${scripts[Number(i)]}</script>`)
     .replace(/([ \t]*)\u0000modules\u0000\n/, (_, indent) =>
       bundles.map((file) => `${indent}<script type="module">${raw(file.text.trimEnd(), 'script', relative(source, file.path))}</script>\n`).join(''),

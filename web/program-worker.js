@@ -30,8 +30,12 @@
 //                                      or with {type: 'refused'} when the
 //                                      module cannot be instantiated
 // The page bundles this module, with the program's glue, as a classic
-// script (page-build.mjs) and starts it from a Blob URL, which works served
-// and from a file opened from disk alike.
+// script of its own (page-build.mjs: program-worker.js beside the page, or
+// its text inside the single-file page) and starts it from a Blob URL,
+// which works served and from a file opened from disk alike. The first
+// run's worker is started by boot.js as the page begins to load, from this
+// file served, from the text in the single file; the start of the run
+// follows as soon as the program is compiled.
 import createValkaron from './valkaron.js';
 
 const files = new Map();

@@ -32,7 +32,6 @@
 // program), called at once. A fault in a handler is logged and does not
 // stop the program.
 import { programFunctions, runHere } from './program-here.js';
-import workerSource from './program-worker.js?worker-source';
 
 let compiled = null;
 let functions = null;
@@ -61,19 +60,28 @@ function pageFunctions() {
   return functionsLoading;
 }
 
+// The workers' script (program-worker.js, a classic script): the text
+// boot.js fetched as the page began to load, or else the file beside this
+// module. Settles once a worker can be started from workerUrl, or workers
+// are refused.
+const workerScript = (globalThis.valkaronWorkerSource ?? fetchWorkerSource())
+  .then((text) => {
+    workerUrl = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+  })
+  .catch((error) => {
+    console.warn('the program runs on the page: the worker\'s script is missing:', error);
+    workersRefused = true;
+  });
+
+async function fetchWorkerSource() {
+  const reply = await fetch(new URL('program-worker.js', import.meta.url));
+  if (!reply.ok) throw new Error(`program-worker.js: ${reply.status} ${reply.statusText}`);
+  return reply.text();
+}
+
 function prepareWorker() {
-  if (spare !== null || workersRefused || typeof Worker === 'undefined') return;
-  // The worker that boot.js started as the page began to load, waiting for
-  // its script.
-  const early = globalThis.valkaronWorker;
-  if (early) {
-    globalThis.valkaronWorker = null;
-    early.postMessage(workerSource);
-    spare = early;
-    return;
-  }
+  if (spare !== null || workersRefused || workerUrl === null || typeof Worker === 'undefined') return;
   try {
-    workerUrl ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
     spare = new Worker(workerUrl);
   } catch (error) {
     console.warn('the program runs on the page: no worker could be started:', error);
@@ -88,23 +96,23 @@ function takeWorker() {
   return worker;
 }
 
-// The first run, started with an empty file store as soon as this module
-// is evaluated, where the compiled module is already at hand: the program
-// comes up to its first prompt in the worker while the page sets up its
-// console, and the page hears from it once it has.
-let started = null;
+// The first run, which boot.js started with an empty file store as the
+// page began to load (see boot.js): it is the page's first run when the
+// store is still empty and the run could be started; else it goes.
+let firstRun = globalThis.valkaronFirstRun ?? null;
+globalThis.valkaronFirstRun = null;
 
-function startEarly() {
-  const module = globalThis.valkaronCompiled;
-  if (!module) return;
-  prepareWorker();
-  if (spare === null) return;
-  try {
-    spare.postMessage({ type: 'start', module, files: new Map() });
-    started = spare;
-  } catch {
-    // The run starts as any other.
-  }
+async function takeFirstRun(files) {
+  const run = firstRun;
+  firstRun = null;
+  if (run === null) return null;
+  const ready = await run.ready.then(
+    () => true,
+    () => false,
+  );
+  if (ready && files.size === 0) return run;
+  run.worker.terminate();
+  return null;
 }
 
 // A worker of its own that serves the program's functions without running
@@ -137,23 +145,22 @@ const HANDLERS = { trace: 'onTrace', pass: 'onPass', coordinates: 'onCoordinates
 export async function runProgram(host) {
   const module = await compileProgram();
   const here = () => runHere(host, module, (type, what, fg) => hand(host[HANDLERS[type]], what, fg));
-  // The run started early (still the spare) is this one when the store is
-  // empty, as it was started with; else it goes.
-  const adopted = started !== null && host.files.size === 0;
-  if (started !== null && !adopted) {
-    started.terminate();
-    spare = null;
-  }
-  started = null;
-  const worker = takeWorker();
-  if (worker === null) return here();
-  try {
-    if (!adopted) worker.postMessage({ type: 'start', module, files: host.files });
-  } catch (error) {
-    console.warn('the program runs on the page: it cannot be handed to a worker:', error);
-    worker.terminate();
-    workersRefused = true;
-    return here();
+  const early = await takeFirstRun(host.files);
+  let worker;
+  if (early !== null) {
+    worker = early.worker;
+  } else {
+    await workerScript;
+    worker = takeWorker();
+    if (worker === null) return here();
+    try {
+      worker.postMessage({ type: 'start', module, files: host.files });
+    } catch (error) {
+      console.warn('the program runs on the page: it cannot be handed to a worker:', error);
+      worker.terminate();
+      workersRefused = true;
+      return here();
+    }
   }
   // The page's own instance, once the program waits for its first line.
   let functionsAsked = false;
@@ -227,7 +234,7 @@ export async function runProgram(host) {
         handle(message);
       }
     };
-    worker.onmessage = ({ data }) => {
+    const take = (data) => {
       if (data.type === 'refused') {
         refused('the worker could not take the program');
         return;
@@ -235,17 +242,25 @@ export async function runProgram(host) {
       heard = true;
       receive(data);
     };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      if (!heard) refused(`the worker failed: ${event.message}`);
+    const failed = (message) => {
+      if (!heard) refused(`the worker failed: ${message}`);
       else {
         end();
-        reject(new Error(`the program stopped: ${event.message}`));
+        reject(new Error(`the program stopped: ${message}`));
       }
     };
+    worker.onmessage = ({ data }) => take(data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      failed(event.message || 'its script could not be loaded');
+    };
+    // What the first run posted before the page took it (boot.js has
+    // marked its instantiation already).
+    if (early !== null) {
+      for (const data of early.messages) if (data.type !== 'running') take(data);
+      if (early.failure !== null) failed(early.failure);
+    }
   });
 }
 
 compileProgram();
-prepareWorker();
-startEarly();

@@ -4,9 +4,10 @@
 // not preloaded, a chunk shared by both preloaded; the style sheets are one
 // sheet, a classic script goes inline. As one file, everything is inside
 // it: the modules, the style sheets, the program compressed, a notice at
-// its head. A module imported as a worker's source is the text of a
-// classic script, in both forms. A page that would still fetch something
-// is refused with a message saying what.
+// its head. A worker's script is one classic script: served, a file
+// beside the page; in one file, inert text ahead of the classic scripts.
+// A page that would still fetch something is refused with a message
+// saying what.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -114,12 +115,14 @@ test('as one file: the modules, the style sheets and the program compressed insi
   assert.doesNotMatch(html, /\s(src|href)="(?!data:)/);
 });
 
-// A worker's script, imported as 'M?worker-source': the text of a classic
-// script (no import or export left) that holds M, what M imports and the
-// program's glue, and runs as they would.
-test('a module imported as a worker\'s source comes as the text of a classic script that runs with all it imports', async () => {
+// A worker's script, <script type="text/x-worker" src=W>: the text of a
+// classic script (no import or export left) that holds W, what W imports
+// and the program's glue, and runs as they would; served, the file W and
+// nothing in the page; in one file, script[data-file=W], inert, before the
+// classic script that reads it.
+test('a worker\'s script is one classic script that runs with all it imports: a file served, inert text in one file', async () => {
   const { folder, program } = page({
-    'main.js': "import source from './worker.js?worker-source';\nwindow.workerSource = source;\n",
+    'index.html': INDEX.replace('  <script src="boot.js">', '  <script type="text/x-worker" src="worker.js"></script>\n  <script src="boot.js">'),
     'worker.js': [
       "import createProgram from './valkaron.js';",
       "import { shared } from './lib/shared.js';",
@@ -128,28 +131,34 @@ test('a module imported as a worker\'s source comes as the text of a classic scr
     ].join('\n'),
   });
   const runWorker = (source) => {
+    assert.doesNotMatch(source, /\bimport\b|\bexport\b/);
     const posted = [];
     const self = { postMessage: (message) => posted.push(message) };
     runInNewContext(source, { self });
     self.onmessage({ data: null });
     return posted;
   };
-  const workerSourceOf = (module) => {
-    const window = {};
-    runInNewContext(module, { window });
-    assert.equal(typeof window.workerSource, 'string');
-    assert.doesNotMatch(window.workerSource, /\bimport\b|\bexport\b/);
-    return window.workerSource;
-  };
 
   const html = await singleFile(folder, program);
-  const [module] = [...html.matchAll(/<script type="module">([\s\S]*?)<\/script>/g)].map((m) => m[1]);
-  assert.deepEqual(runWorker(workerSourceOf(module)), ['SHARED-MODULE PROGRAM-GLUE']);
+  const carried = /\n {2}<script type="text\/plain" data-file="worker\.js">([^<]*)<\/script>\n {2}<script type="application\/octet-stream" data-file="valkaron\.wasm"[^>]*>[^<]*<\/script>\n {2}<script>window\.started="early";<\/script>/.exec(html);
+  assert.ok(carried, 'the worker\'s script comes before the script that reads it');
+  assert.deepEqual(runWorker(carried[1]), ['SHARED-MODULE PROGRAM-GLUE']);
+  assert.doesNotMatch(html, /x-worker/);
 
   const output = join(folder, 'out');
-  await servedPage(folder, output, program);
-  assert.deepEqual(runWorker(workerSourceOf(readFileSync(join(output, 'main.js'), 'utf8'))), ['SHARED-MODULE PROGRAM-GLUE']);
-  assert.deepEqual(readdirSync(output).sort(), ['index.html', 'main.js', 'page.css']);
+  const built = await servedPage(folder, output, program);
+  assert.deepEqual(built.workers, ['worker.js']);
+  assert.deepEqual(runWorker(readFileSync(join(output, 'worker.js'), 'utf8')), ['SHARED-MODULE PROGRAM-GLUE']);
+  const served = readFileSync(join(output, 'index.html'), 'utf8');
+  assert.doesNotMatch(served, /worker\.js|x-worker/);
+  assert.match(served, /<html><head>\n {2}<script>window\.started="early";<\/script>/);
+
+  // Its text is taken as it is in one file: none that would end its element.
+  const ending = page({
+    'index.html': INDEX.replace('<script src="boot.js">', '<script type="text/x-worker" src="worker.js"></script><script src="boot.js">'),
+    'worker.js': "self.onmessage = () => self.postMessage('<!--');\n",
+  });
+  await assert.rejects(singleFile(ending.folder, ending.program), /the worker worker\.js holds "<\/script" or "<!--"/);
 });
 
 test('a page that would still fetch something, or whose modules cannot be bundled, is refused, saying what', async () => {
