@@ -118,10 +118,9 @@ async function takeFirstRun(files) {
 // A worker of its own that serves the program's functions without running
 // the program (program-worker.js), or null where none can be started.
 export async function functionsWorker() {
-  if (workersRefused || typeof Worker === 'undefined') return null;
-  const module = await compileProgram();
+  const [module] = await Promise.all([compileProgram(), workerScript]);
+  if (workersRefused || workerUrl === null || typeof Worker === 'undefined') return null;
   try {
-    workerUrl ??= URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
     const worker = new Worker(workerUrl);
     worker.postMessage({ type: 'serve', module });
     return worker;
