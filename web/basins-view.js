@@ -28,15 +28,15 @@ function workerCount() {
 // With three workers or more there are cores enough to map a pass while the
 // page draws it; with fewer the workers would take the page's drawing its
 // processor, and the mapping waits until the pass is drawn.
-export function mapsAtOnce() {
+function mapsAtOnce() {
   return workerCount() >= 3;
 }
 
 //   svg: the <svg id="basins">; sizes: the pictures' sizes (sizes.js);
 //   roots(): the roots found so far (roots.js), or null;
 //   newWorker(): a Promise of a worker serving the program's functions,
-//     or of null.
-export function createBasins(svg, { sizes, roots, newWorker }) {
+//     or of null; later(job): runs job once what is drawing now is drawn.
+export function createBasins(svg, { sizes, roots, newWorker, later }) {
   let traced = null; // the methods of the pass traced last: {stage, pass, methods}
   let shown = null; // the pass shown: {report, strips, passAt}
   let generation = 0;
@@ -180,6 +180,43 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
     }
   }
 
+  // Maps the pass of `report` for `methods`, reported at passAt.
+  function map(report, methods, passAt) {
+    generation++;
+    if (methods.length === 0) {
+      shown = null;
+      sizes.forget(svg.parentElement);
+      clear(svg);
+      show(false);
+      settle();
+      return;
+    }
+    const strips = STRIPS.map(({ strip, count }) => {
+      const range = stripRange(strip, report);
+      const xs = startsOver(range[0], range[1], count);
+      return {
+        strip,
+        range,
+        count,
+        xs,
+        methods: methods.map((m) => ({ ...m, results: new Float64Array(count), left: count, runs: null })),
+      };
+    });
+    shown = { report, strips, passAt };
+    // The interval first: it is the smaller, and the nearer the pass.
+    queue = [];
+    for (const s of [...strips].reverse()) {
+      for (const m of s.methods) {
+        for (let at = 0; at < s.count; at += PIECE) {
+          queue.push({ generation, strip: s.strip, method: m.method, row: m.row, xs: s.xs.slice(at, at + PIECE), at });
+        }
+      }
+    }
+    dropStale();
+    draw();
+    dispatch();
+  }
+
   return {
     // The program's module is at hand: the workers start.
     started(module) {
@@ -192,43 +229,14 @@ export function createBasins(svg, { sizes, roots, newWorker }) {
       traced = { stage: trace.stage, pass: trace.pass, methods: guessMethods(trace) };
     },
 
-    // A pass reported at passAt (performance.now()): its strips.
-    onPass(report, passAt = performance.now()) {
-      generation++;
+    // A pass reported: its strips, timed from now, mapped at once or once
+    // the pass is drawn (later(job) runs job after the pass's drawing).
+    onPass(report) {
+      const passAt = performance.now();
       const methods = traced?.stage === report.stage && traced.pass === report.pass ? traced.methods : [];
       traced = null;
-      if (methods.length === 0) {
-        shown = null;
-        sizes.forget(svg.parentElement);
-        clear(svg);
-        show(false);
-        settle();
-        return;
-      }
-      const strips = STRIPS.map(({ strip, count }) => {
-        const range = stripRange(strip, report);
-        const xs = startsOver(range[0], range[1], count);
-        return {
-          strip,
-          range,
-          count,
-          xs,
-          methods: methods.map((m) => ({ ...m, results: new Float64Array(count), left: count, runs: null })),
-        };
-      });
-      shown = { report, strips, passAt };
-      // The interval first: it is the smaller, and the nearer the pass.
-      queue = [];
-      for (const s of [...strips].reverse()) {
-        for (const m of s.methods) {
-          for (let at = 0; at < s.count; at += PIECE) {
-            queue.push({ generation, strip: s.strip, method: m.method, row: m.row, xs: s.xs.slice(at, at + PIECE), at });
-          }
-        }
-      }
-      dropStale();
-      draw();
-      dispatch();
+      if (mapsAtOnce()) map(report, methods, passAt);
+      else later(() => map(report, methods, passAt));
     },
 
     reset() {

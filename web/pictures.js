@@ -6,7 +6,7 @@
 // the program's own function, to sample. Each picture is drawn in a task of
 // its own after the report (the program goes on at once), and drawn again
 // when its box changes width.
-import { createBasins, mapsAtOnce } from './basins-view.js';
+import { createBasins } from './basins-view.js';
 import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
@@ -77,7 +77,7 @@ export function createPictures(document, { newWorker = async () => null } = {}) 
   const sizes = createSizes(column, layoutWidth);
   const widthOf = () => sizes.width();
   const traceView = createTraceView(document, { jobs, sizes, widthOf, roots: () => known });
-  const basins = createBasins(get('basins'), { sizes, roots: () => known, newWorker });
+  const basins = createBasins(get('basins'), { sizes, roots: () => known, newWorker, later: (job) => jobs.later(job) });
   warmUp(document, jobs);
 
   // A figure shows either its picture or its placeholder.
@@ -178,11 +178,7 @@ export function createPictures(document, { newWorker = async () => null } = {}) 
       learnRoots(jobs, f, g);
       paint(stage, (width) => stagePlotLayout(report, f, { width, pairs: closePairWindows(known?.found) }), drawPlot);
       traceView.onPass(report, f, g);
-      // Where each start leads, timed from now.
-      const passAt = performance.now();
-      const map = () => basins.onPass(report, passAt);
-      if (mapsAtOnce()) map();
-      else jobs.later(map);
+      basins.onPass(report);
     },
 
     // After the coordinates section: f with the seven roots, and the map.
