@@ -104,6 +104,13 @@ async function waitForPictures(page, ids, what) {
   }
 }
 
+// The first line where two files differ, and its two versions.
+function firstDifference(a, b) {
+  const [x, y] = [a, b].map((bytes) => bytes.toString('latin1').split('\n'));
+  const n = x.findIndex((line, i) => line !== y[i]);
+  return n < 0 ? `the first ${x.length} lines agree` : `line ${n + 1}: "${x[n]}" against "${y[n]}"`;
+}
+
 // A whole session typed key by key (the first line with a slip that
 // Backspace mends) into the page at url, checked against the Linux build.
 async function wholeSession(t, engine, url, { fromDisk }) {
@@ -122,7 +129,7 @@ async function wholeSession(t, engine, url, { fromDisk }) {
   assert.ok(coords !== null && coords.equals(linux.coords), 'coords.dat holds the Linux build\'s bytes');
   const trace = await downloaded(page, 'trace.csv');
   assert.ok(trace !== null, 'the page offers trace.csv');
-  assert.ok(trace.equals(linux.trace), `trace.csv: ${trace.length} bytes, --trace: ${linux.trace.length} bytes`);
+  assert.ok(trace.equals(linux.trace), `trace.csv: ${trace.length} bytes, --trace: ${linux.trace.length} bytes; ${firstDifference(trace, linux.trace)}`);
   await waitForPictures(page, RUN_PICTURES, 'after the run');
   assert.deepEqual(await axeViolations(page), [], `axe-core on ${engine.name}, ${where}, after the run`);
 
