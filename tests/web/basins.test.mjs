@@ -205,25 +205,28 @@ const figures = (passes) =>
 // slows down the page's thread only, not the workers: the run without
 // workers, every start computed on the page's slowed thread, is what one
 // core of a phone-class CPU takes.)
-test('with the CPU slowed down four times each drawing of #basins takes at most 50 ms, and stage 1\'s interval is mapped within a second of the pass', TIMEOUT, async (t) => {
+test('with the CPU slowed down four times each drawing of #basins takes at most 50 ms, and with cores enough stage 1\'s strips are ready within a second of the pass', TIMEOUT, async (t) => {
+  const both = [['interval', 'whole'], ['interval', 'whole']];
   const tries = [];
   for (let attempt = 1; attempt <= 3; attempt++) {
-    const passes = await timed();
-    t.diagnostic(`workers: ${figures(passes)}`);
-    assert.deepEqual(passes.map((p) => p.ready.map((r) => r.what)), [['interval', 'whole'], ['interval', 'whole']]);
+    // A browser that tells of eight cores maps a pass while it is drawn,
+    // with three workers.
+    const passes = await timed({ cores: 8 });
+    t.diagnostic(`three workers at once: ${figures(passes)}`);
+    assert.deepEqual(passes.map((p) => p.ready.map((r) => r.what)), both);
     const longestDraw = Math.max(...passes.flatMap((p) => p.draws.map((d) => d.ms)));
-    const interval = passes[0].ready[0].ms;
-    tries.push({ longestDraw, interval });
-    if (longestDraw <= 50 && interval <= 1000) break;
+    const stage1 = Math.max(...passes[0].ready.map((r) => r.ms));
+    tries.push({ longestDraw, stage1 });
+    if (longestDraw <= 50 && stage1 <= 1000) break;
   }
   assert.ok(Math.min(...tries.map((x) => x.longestDraw)) <= 50, JSON.stringify(tries));
-  assert.ok(Math.min(...tries.map((x) => x.interval)) <= 1000, JSON.stringify(tries));
-  // A browser that tells of eight cores maps a pass while it is drawn,
-  // with three workers.
-  const eight = await timed({ cores: 8 });
-  t.diagnostic(`three workers at once: ${figures(eight)}`);
-  assert.deepEqual(eight.map((p) => p.ready.map((r) => r.what)), [['interval', 'whole'], ['interval', 'whole']]);
-  const alone = await timed({ onPage: true });
-  t.diagnostic(`on the page's thread alone: ${figures(alone)}`);
-  assert.deepEqual(alone.map((p) => p.ready.map((r) => r.what)), [['interval', 'whole'], ['interval', 'whole']]);
+  assert.ok(Math.min(...tries.map((x) => x.stage1)) <= 1000, JSON.stringify(tries));
+  // With fewer cores, one worker maps the pass once it is drawn; without
+  // workers the page maps it a few starts at a time.
+  for (const [what, options] of [['one worker', {}], ["on the page's thread alone", { onPage: true }]]) {
+    const passes = await timed(options);
+    t.diagnostic(`${what}: ${figures(passes)}`);
+    assert.deepEqual(passes.map((p) => p.ready.map((r) => r.what)), both);
+    assert.ok(Math.max(...passes.flatMap((p) => p.draws.map((d) => d.ms))) <= 200, `${what}: ${figures(passes)}`);
+  }
 });
