@@ -24,7 +24,7 @@ import { serve } from './serve.mjs';
 const TIMEOUT = { timeout: 240000 };
 const SINGLE_FILE = pathToFileURL(join(BUILD_WEB, 'valkaron.html')).href;
 // The pictures of a pass, and those of the whole run.
-const PASS_PICTURES = ['stage-plot', 'replay', 'convergence'];
+const PASS_PICTURES = ['stage-plot', 'basins', 'replay', 'convergence'];
 const RUN_PICTURES = [...PASS_PICTURES, 'roots-plot', 'map'];
 
 async function launchChromiumEngine() {
@@ -131,6 +131,9 @@ async function wholeSession(t, engine, url, { fromDisk }) {
   assert.ok(trace !== null, 'the page offers trace.csv');
   assert.ok(trace.equals(linux.trace), `trace.csv: ${trace.length} bytes, --trace: ${linux.trace.length} bytes; ${firstDifference(trace, linux.trace)}`);
   await waitForPictures(page, RUN_PICTURES, 'after the run');
+  // Where each start leads, both strips, mapped by the engine's workers.
+  await page.waitForFunction(() => document.getElementById('basins').dataset.ready === 'whole interval', { timeout: 20000, polling: 50 });
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#basins [data-strip] g[data-method] rect[data-root]').length > 0), true);
   assert.deepEqual(await axeViolations(page), [], `axe-core on ${engine.name}, ${where}, after the run`);
 
   // What the page fetched, by the Resource Timing API (every engine has
