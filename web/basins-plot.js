@@ -13,7 +13,7 @@ import { countsOf } from './basins.js';
 import { tickLabel, valueLabel, wrap } from './format.js';
 import { listOf, say } from './messages.js';
 import { linearScale, ticks } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
+import { add, beginPicture, BOLD_CHAR_WIDTH, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
 import { shortName } from './trace.js';
 
 const LEFT = 14;
@@ -60,6 +60,11 @@ export function basinsLayout({ stage, pass, guess, strips }, { width = DEFAULT_W
     const barsBox = { left: box.left, top, width: box.width, height: y - 6 - top };
     y += BELOW_BARS - 6;
     const { values, step } = ticks(lo, hi, Math.max(2, Math.floor(box.width / 70)));
+    const marked = guess >= lo && guess <= hi ? { value: guess, x: xScale.map(guess) } : null;
+    // The methods' names stand at the left end of their bars, or at the
+    // right end where the guess's mark would cross them.
+    const names = Math.max(...bars.map((b) => b.name.length)) * BOLD_CHAR_WIDTH + 12;
+    const namesRight = marked !== null && marked.x < box.left + names;
     return {
       strip,
       lines,
@@ -68,7 +73,8 @@ export function basinsLayout({ stage, pass, guess, strips }, { width = DEFAULT_W
       xScale,
       ticks: { values, step },
       bars,
-      guess: guess >= lo && guess <= hi ? { value: guess, x: xScale.map(guess) } : null,
+      names: namesRight ? { x: box.left + box.width, anchor: 'end' } : { x: box.left, anchor: 'start' },
+      guess: marked,
     };
   });
   // The legend: a swatch and the word of each root shown, in lines.
@@ -130,7 +136,7 @@ export function drawBasins(svg, layout) {
     const text = add(strip, 'text', { class: 'strip-heading' });
     s.lines.forEach((line, i) => add(text, 'tspan', { x: LEFT, y: s.headingY + i * LINE }, i < s.lines.length - 1 ? `${line} ` : line));
     for (const bar of s.bars) {
-      add(strip, 'text', { class: 'basin-method', x: LEFT, y: bar.nameY }, bar.name);
+      add(strip, 'text', { class: 'basin-method', x: px(s.names.x), y: bar.nameY, 'text-anchor': s.names.anchor }, bar.name);
       if (bar.rects === null) {
         add(strip, 'rect', { class: 'basin-pending', x: s.box.left, y: bar.top, width: px(s.box.width), height: BAR });
         add(strip, 'text', { class: 'basin-pending-text', x: px(s.box.left + 6), y: bar.top + 13 }, say('basins.pending'));

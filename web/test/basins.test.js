@@ -99,11 +99,16 @@ test('each strip holds a group per method whose runs tile the strip, left to rig
   assert.match(svg.getAttribute('aria-label'), /^Root 1, pass 2: where each start leads\. Each start has the colour of the root of f that the method reaches from it \(within 1e-4\), hatched where it reaches none\. 601 starts from -3\.5 to 4: Newton reaches root 1 from 241 starts, root 3 from 240 starts,? and no root from 120 starts; /);
 });
 
-test('the guess is marked on the strips that hold it; a strip still being worked out says so and has no runs', () => {
+test('the guess is marked on the strips that hold it, clear of the methods\' names; a strip still being worked out says so and has no runs', () => {
   const guessIn = (svg) => findAll(svg, withAttribute('data-role', 'guess')).map((g) => g.parentNode.getAttribute('data-strip'));
   assert.deepEqual(guessIn(picture({ guess: -3 }).svg), ['whole', 'interval']);
   assert.deepEqual(guessIn(picture({ guess: 1 }).svg), ['whole']);
   assert.deepEqual(guessIn(picture({ guess: 27 }).svg), []);
+  // The methods' names move to the right end where the mark would cross
+  // them.
+  const anchors = (svg) => findAll(svg, withAttribute('class', 'basin-method')).map((t) => `${t.parentNode.getAttribute('data-strip')} ${t.getAttribute('text-anchor')}`);
+  assert.deepEqual(anchors(picture({ guess: -3 }).svg), ['whole end', 'whole end', 'interval start', 'interval start']);
+  assert.deepEqual(anchors(picture({ guess: 1 }).svg), ['whole start', 'whole start', 'interval start', 'interval start']);
   const { svg, layout } = picture({ ready: false });
   assert.equal(findAll(svg, withAttribute('data-method')).length, 0);
   assert.equal(layout.legend.length, 0);
