@@ -40,7 +40,7 @@ export function createBasins(svg, { sizes, roots, newWorker, later }) {
   let traced = null; // the methods of the pass traced last: {stage, pass, methods}
   let shown = null; // the pass shown: {report, strips, passAt}
   let generation = 0;
-  let queue = []; // pieces still to run: {generation, strip, method, xs, at}
+  let queue = []; // pieces of the pass shown still to run: {generation, strip, method, row, xs, at}
   let pageModule = null; // the module for running starts on the page
   let onPage = false; // no worker would start
   let pageTimer = null;
@@ -131,13 +131,12 @@ export function createBasins(svg, { sizes, roots, newWorker, later }) {
     if (!pool.includes(entry)) return;
     entry.worker?.terminate();
     pool.splice(pool.indexOf(entry), 1);
-    if (entry.busy) queue.unshift(entry.busy);
+    if (entry.busy?.generation === generation) queue.unshift(entry.busy);
     if (pool.length === 0) onPage = true;
     dispatch();
   }
 
   function dispatch() {
-    queue = queue.filter((piece) => piece.generation === generation);
     if (onPage) {
       pageTimer ??= setTimeout(runOnPage, 0);
       return;
@@ -146,14 +145,13 @@ export function createBasins(svg, { sizes, roots, newWorker, later }) {
       if (entry.worker === null || entry.busy !== null || queue.length === 0) continue;
       const piece = queue.shift();
       entry.busy = piece;
-      entry.worker.postMessage({ type: 'from-guess', id: piece.generation, row: piece.row, xs: piece.xs });
+      entry.worker.postMessage({ type: 'from-guess', row: piece.row, xs: piece.xs });
     }
   }
 
   // A few starts on the page, then the page's turn.
   function runOnPage() {
     pageTimer = null;
-    queue = queue.filter((piece) => piece.generation === generation);
     if (queue.length === 0 || pageModule === null) return;
     const until = performance.now() + SLICE_MS;
     const piece = queue[0];

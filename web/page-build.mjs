@@ -24,13 +24,12 @@
 //                                      classic script, minified: a worker's
 //                                      script, which the page starts from a
 //                                      Blob URL (the first run's worker,
-//                                      served, from W itself), the same
-//                                      served and from disk. Served, it is
-//                                      the file W beside
-//                                      the page; in the single file, the
-//                                      text of script[data-file=W] (an inert
-//                                      type="text/plain"), before the page's
-//                                      classic scripts
+//                                      served, from W itself). Served, it
+//                                      is the file W beside the page; in
+//                                      the single file, the text of
+//                                      script[data-file=W] (an inert
+//                                      type="text/plain"), before the
+//                                      page's classic scripts
 //   <script type="module" src=M>      M bundled with all it imports
 // Anything else that the page would fetch (another src or href, a url() in
 // a style sheet that is not data:) stops the build with a message.

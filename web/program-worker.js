@@ -23,7 +23,7 @@
 //                                     the program itself
 // A worker may serve the program's functions instead, never running it:
 //   {type: 'serve', module}            instantiates the module
-//   {type: 'from-guess', id, row, xs}  answered with {type: 'results', id,
+//   {type: 'from-guess', row, xs}      answered with {type: 'results',
 //                                      results}: the result of the method
 //                                      in row `row` of the method table
 //                                      from each start in xs (Float64Arrays),
@@ -72,10 +72,30 @@ function traceBuffers(trace) {
   return buffers;
 }
 
+// The program's module instantiated from the compiled module with the
+// module object's `fields`; fail(what) hears of a failure, instantiated()
+// of the instance's coming.
+function instantiate(module, fields, fail, instantiated = () => {}) {
+  return createValkaron({
+    ...fields,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => {
+        instantiated();
+        receive(instance, module);
+      }, fail);
+      return {};
+    },
+    locateFile: (name) => name,
+    print: (text) => post({ type: 'log', text, error: false }),
+    printErr: (text) => post({ type: 'log', text, error: true }),
+    onAbort: fail,
+  });
+}
+
 function start({ module, files: given }) {
   for (const [name, bytes] of given) files.set(name, bytes);
   const abort = (what) => post({ type: 'abort', what: String(what) });
-  createValkaron({
+  const fields = {
     host: {
       write: (bytes) => post({ type: 'write', bytes }, [bytes.buffer]),
       readLine: (max) =>
@@ -91,44 +111,24 @@ function start({ module, files: given }) {
     // them without turning their text into bytes itself.
     onValkaronTrace: (what) => post({ type: 'trace', what: { ...what, csv: new Blob([what.csv]) } }, traceBuffers(what)),
     onValkaronCoordinates: (what) => post({ type: 'coordinates', what }),
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(module, imports).then((instance) => {
-        post({ type: 'running' });
-        receive(instance, module);
-      }, abort);
-      return {};
-    },
-    locateFile: (name) => name,
-    print: (text) => post({ type: 'log', text, error: false }),
-    printErr: (text) => post({ type: 'log', text, error: true }),
-    onAbort: abort,
-  }).catch(abort);
+  };
+  instantiate(module, fields, abort, () => post({ type: 'running' })).catch(abort);
 }
 
 let served = null;
 
 function serve({ module }) {
   served = new Promise((resolve, reject) => {
-    createValkaron({
-      noInitialRun: true,
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), reject);
-        return {};
-      },
-      locateFile: (name) => name,
-      print: (text) => post({ type: 'log', text, error: false }),
-      printErr: (text) => post({ type: 'log', text, error: true }),
-      onAbort: reject,
-    }).then(resolve, reject);
+    instantiate(module, { noInitialRun: true }, reject).then(resolve, reject);
   });
 }
 
-async function fromGuess({ id, row, xs }) {
+async function fromGuess({ row, xs }) {
   try {
     const instance = await served;
     const results = new Float64Array(xs.length);
     for (let i = 0; i < xs.length; i++) results[i] = instance._valkaron_from_guess(row, xs[i]);
-    post({ type: 'results', id, results }, [results.buffer]);
+    post({ type: 'results', results }, [results.buffer]);
   } catch (error) {
     post({ type: 'log', text: `the program's functions failed: ${error}`, error: true });
     self.postMessage({ type: 'refused' });
