@@ -38,14 +38,44 @@ function theme() {
 // The largest font size at which 80 columns fit in a box `width` pixels
 // wide, measured as xterm.js measures a character cell; the smallest size
 // where none does. Choosing it beforehand spares the terminal a measure and
-// a redraw for every size it would otherwise try.
+// a redraw for every size it would otherwise try. The last width's size is
+// kept: the terminal is made at the size that its first fitting asks for.
+let lastFont = null;
 function fontFor(width) {
-  const context = new OffscreenCanvas(1, 1).getContext('2d');
+  if (lastFont?.width !== width) lastFont = { width, px: measureFont(width) };
+  return lastFont.px;
+}
+
+let measuring = null;
+function measureW(px) {
+  measuring ??= new OffscreenCanvas(1, 1).getContext('2d');
+  measuring.font = `${px}px ${FONT_FAMILY}`;
+  return measuring.measureText('W');
+}
+
+function measureFont(width) {
   for (let px = MAX_FONT_PX; px > MIN_FONT_PX; --px) {
-    context.font = `${px}px ${FONT_FAMILY}`;
-    if (WIDE_COLUMNS * context.measureText('W').width <= width - SCROLLBAR_PX) return px;
+    if (WIDE_COLUMNS * measureW(px).width <= width - SCROLLBAR_PX) return px;
   }
   return MIN_FONT_PX;
+}
+
+// The columns and rows that fitting the terminal to `element` will ask for
+// at font size px, worked out beforehand as xterm.js sizes a cell (the
+// width of 'W', and its font's height in whole device pixels): made at
+// that size, the terminal is not laid out again when it is first fitted.
+// Where the estimate is off, that fitting resizes it.
+function sizeFor(element, px) {
+  const metrics = measureW(px);
+  const ratio = window.devicePixelRatio || 1;
+  const cellHeight = Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio) / ratio;
+  const box = getComputedStyle(element);
+  const cols = Math.floor((parseInt(box.width, 10) - SCROLLBAR_PX) / metrics.width);
+  const rows = Math.floor(parseInt(box.height, 10) / cellHeight);
+  return {
+    cols: Number.isFinite(cols) ? Math.max(MIN_COLUMNS, cols) : WIDE_COLUMNS,
+    rows: Number.isFinite(rows) ? Math.max(MIN_ROWS, rows) : 24,
+  };
 }
 
 // The terminal measures a character's width the first time it draws it,
@@ -94,15 +124,18 @@ function measureRowsTogether(terminal) {
 }
 
 export function createConsole(element) {
+  const width = element.clientWidth;
+  const fontSize = width > 0 ? fontFor(width) : MAX_FONT_PX;
+  const { cols, rows } = width > 0 ? sizeFor(element, fontSize) : { cols: WIDE_COLUMNS, rows: 24 };
   const terminal = new Terminal({
-    cols: WIDE_COLUMNS,
-    rows: 24,
+    cols,
+    rows,
     convertEol: true,
     cursorBlink: true,
     scrollback: 5000,
     screenReaderMode: true,
     fontFamily: FONT_FAMILY,
-    fontSize: element.clientWidth > 0 ? fontFor(element.clientWidth) : MAX_FONT_PX,
+    fontSize,
     theme: theme(),
   });
   const fit = new FitAddon();
