@@ -1,58 +1,42 @@
-// Starts the program as soon as the page begins to load, while the page's
-// modules are still on their way.
+// Starts the program's first run as soon as the page begins to load, in a
+// worker of its own, while the page's modules are still on their way.
 //
-// It compiles the program: from valkaron.wasm beside the page, or, in the
-// single-file page, from the bytes that it carries (gzip, in base64, in
-// script[data-file="valkaron.wasm"], before this script). The page's
-// modules take the compiled program from window.valkaronProgram.
+// The worker (program-worker.js, named 'first-run') compiles the program
+// itself, from valkaron.wasm beside it, or, in the single-file page, from
+// the bytes that the page carries (gzip, in base64, in
+// script[data-file="valkaron.wasm"]), which go ahead of its script in the
+// Blob it is started from. It hands the compiled module to the page and
+// runs the program up to its first prompt. Nothing on the way waits for
+// the page's own thread, which is busy with the page's modules: a message
+// to a worker that has not yet started waits for that thread, so none is
+// sent.
 //
-// It fetches the worker's script, program-worker.js (the single-file page
-// carries its text in script[data-file="program-worker.js"]), for the
-// page's modules as window.valkaronWorkerSource, a Promise of its text.
-//
-// And it starts the first run in a worker of its own: served, the worker
-// loads program-worker.js itself; in the single file, it is started from
-// the text the page carries. The compiled program goes to it as soon as it
-// is compiled, so that the program comes up to its first prompt while the
-// page sets up its console; nothing on the way waits for the page's own
-// thread, which is busy evaluating the page's modules. What the run posts
-// is kept until the page's modules take the run (program.js) from
-// window.valkaronFirstRun:
-//   worker     the worker
-//   messages   what it has posted so far, in order
-//   failure    the message of its first error, or null
-//   ready      a Promise that resolves once the run has been started, and
-//              rejects if it could not be
+// For the page's modules (program.js):
+//   window.valkaronProgram       a Promise of the compiled module, which
+//                                rejects when the worker cannot hand it
+//                                over (the page then compiles its own)
+//   window.valkaronWorkerSource  a Promise of the worker script's text,
+//                                from which the page starts its other
+//                                workers
+//   window.valkaronFirstRun      the run, until the page takes it:
+//     worker    the worker
+//     messages  what it has posted so far, in order
+//     failure   the message of its first error, or null
+//     started   a Promise that resolves once the worker has been heard
+//               from
 (() => {
-  const carried = (name) => document.querySelector(`script[data-file="${name}"]`);
-
-  const wasm = carried('valkaron.wasm');
-  let response;
-  if (wasm) {
-    const text = wasm.textContent.trim();
-    const bytes = Uint8Array.fromBase64
-      ? Uint8Array.fromBase64(text)
-      : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-    const gzip = new ReadableStream({
-      start(controller) {
-        controller.enqueue(bytes);
-        controller.close();
-      },
-    });
-    const program = gzip.pipeThrough(new DecompressionStream('gzip'));
-    response = new Response(program, { headers: { 'Content-Type': 'application/wasm' } });
-  } else {
-    response = fetch('valkaron.wasm');
-  }
-  const compiled = WebAssembly.compileStreaming(response).then((module) => {
-    performance.mark('valkaron-program-compiled');
-    return module;
+  let settle;
+  const program = new Promise((resolve, reject) => {
+    settle = { resolve, reject };
   });
-  window.valkaronProgram = compiled;
-  // A failure shows when the page runs the program.
-  compiled.catch(() => {});
+  window.valkaronProgram = program;
+  // The page compiles its own where this fails.
+  program.catch(() => {});
 
+  const carried = (name) => document.querySelector(`script[data-file="${name}"]`);
+  const wasm = carried('valkaron.wasm');
   const script = carried('program-worker.js');
+
   const source = script
     ? Promise.resolve(script.textContent)
     : fetch('program-worker.js').then((reply) => {
@@ -62,27 +46,60 @@
   window.valkaronWorkerSource = source;
   source.catch(() => {});
 
-  if (typeof Worker !== 'function') return;
-  let worker;
-  try {
-    worker = script
-      ? new Worker(URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' })))
-      : new Worker('program-worker.js');
-  } catch {
-    // The page runs the program on its own thread.
+  const refuse = (why) => settle.reject(new Error(why));
+  if (typeof Worker !== 'function') {
+    refuse('this browser starts no workers');
     return;
   }
-  const run = { worker, messages: [], failure: null, ready: null };
+  let worker;
+  try {
+    worker =
+      script && wasm
+        ? new Worker(
+            URL.createObjectURL(
+              new Blob([`self.valkaronProgramText=${JSON.stringify(wasm.textContent)};\n`, script.textContent], { type: 'text/javascript' }),
+            ),
+            { name: 'first-run' },
+          )
+        : new Worker('program-worker.js', { name: 'first-run' });
+  } catch (error) {
+    // The page runs the program on its own thread.
+    refuse(`no worker could be started: ${error}`);
+    return;
+  }
+  // The compiled program, whenever it comes (the page's modules take over
+  // onmessage, not this listener).
+  worker.addEventListener('message', ({ data }) => {
+    if (data.type === 'compiled') {
+      performance.mark('valkaron-program-compiled');
+      if (data.module) settle.resolve(data.module);
+      else refuse('the worker could not hand over the compiled program');
+    } else if (data.type === 'refused') {
+      refuse('the worker could not compile the program');
+    }
+  });
+  let started;
+  const run = {
+    worker,
+    messages: [],
+    failure: null,
+    started: new Promise((resolve) => {
+      started = resolve;
+    }),
+  };
   worker.onmessage = ({ data }) => {
+    started();
+    if (data.type === 'compiled' || data.type === 'hello') return;
     if (data.type === 'running') performance.mark('valkaron-program-instantiated');
     run.messages.push(data);
   };
+  worker.onmessageerror = () => refuse('the compiled program could not be received from the worker');
   worker.onerror = (event) => {
     event.preventDefault();
+    started();
     // (A script that could not be loaded comes with no message.)
     run.failure ??= event.message || 'the worker\'s script could not be loaded';
+    refuse(run.failure);
   };
-  run.ready = compiled.then((module) => worker.postMessage({ type: 'start', module, files: new Map() }));
-  run.ready.catch(() => {});
   window.valkaronFirstRun = run;
 })();

@@ -21,6 +21,14 @@
 //                                     browser that cannot pass the compiled
 //                                     module to a worker): the page runs
 //                                     the program itself
+// The first run's worker, named 'first-run' (boot.js), is sent nothing to
+// start: it posts {type: 'hello'} at once, compiles the program itself
+// (from valkaron.wasm beside its script, or from self.valkaronProgramText,
+// the bytes that the single-file page carries), posts
+//   {type: 'compiled', module}         the compiled module for the page
+//                                      (null where it cannot be posted)
+// and runs the program with an empty file store; where it cannot compile
+// the program it posts {type: 'refused'}.
 // A worker may serve the program's functions instead, never running it:
 //   {type: 'serve', module}            instantiates the module
 //   {type: 'from-guess', row, xs}      answered with {type: 'results',
@@ -32,11 +40,11 @@
 // The page bundles this module, with the program's glue, as a classic
 // script of its own (page-build.mjs: program-worker.js beside the page, or
 // its text inside the single-file page) and starts it from a Blob URL,
-// which works served and from a file opened from disk alike. The first
+// which works served and from a file opened from disk alike; the first
 // run's worker is started by boot.js as the page begins to load, from this
-// file served, from the text in the single file; the start of the run
-// follows as soon as the program is compiled.
+// file served, from the text in the single file.
 import createValkaron from './valkaron.js';
+import { compileProgramFrom } from './program-source.js';
 
 const files = new Map();
 const changed = new Set();
@@ -150,3 +158,23 @@ self.onmessage = ({ data }) => {
     resolve?.(data.bytes);
   }
 };
+
+// The first run: compiled here, so that nothing waits for the page.
+if (self.name === 'first-run') {
+  self.postMessage({ type: 'hello' });
+  const text = self.valkaronProgramText;
+  compileProgramFrom(typeof text === 'string' ? { text } : { url: new URL('valkaron.wasm', self.location.href) }).then(
+    (module) => {
+      try {
+        self.postMessage({ type: 'compiled', module });
+      } catch {
+        self.postMessage({ type: 'compiled', module: null });
+      }
+      start({ module, files: new Map() });
+    },
+    (error) => {
+      post({ type: 'log', text: `the program could not be compiled: ${error}`, error: true });
+      self.postMessage({ type: 'refused' });
+    },
+  );
+}

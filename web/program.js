@@ -31,7 +31,11 @@
 // are the page's own instance of the module (which never runs the
 // program), called at once. A fault in a handler is logged and does not
 // stop the program.
-import { programFunctions, runHere } from './program-here.js';
+import { compileProgramFrom } from './program-source.js';
+
+// The program on the page's own thread (with the program's glue), loaded
+// only when the page needs it: none of it is needed for the first prompt.
+const onPage = () => import('./program-here.js');
 
 let compiled = null;
 let functions = null;
@@ -41,18 +45,21 @@ let spare = null;
 let workerUrl = null;
 let workersRefused = false;
 
-// The compiled module: the one boot.js began to compile as the page
-// loaded, or else valkaron.wasm beside this module, compiled on first use.
+// The compiled module: the one the first run's worker compiled (see
+// boot.js), or else one the page compiles itself.
 function compileProgram() {
-  compiled ??=
-    globalThis.valkaronProgram ?? WebAssembly.compileStreaming(fetch(new URL('valkaron.wasm', import.meta.url)));
+  const own = () => {
+    const carried = document.querySelector('script[data-file="valkaron.wasm"]');
+    return compileProgramFrom(carried ? { text: carried.textContent } : { url: new URL('valkaron.wasm', import.meta.url) });
+  };
+  compiled ??= globalThis.valkaronProgram ? globalThis.valkaronProgram.catch(own) : own();
   return compiled;
 }
 
 // The page's own instance of the module, for f and g.
 function pageFunctions() {
-  functionsLoading ??= compileProgram()
-    .then(programFunctions)
+  functionsLoading ??= Promise.all([compileProgram(), onPage()])
+    .then(([module, { programFunctions }]) => programFunctions(module))
     .then((loaded) => {
       functions = loaded;
       return loaded;
@@ -98,19 +105,23 @@ function takeWorker() {
 
 // The first run, which boot.js started with an empty file store as the
 // page began to load (see boot.js): it is the page's first run when the
-// store is still empty and the run could be started; else it goes.
+// store is still empty; else it goes.
 let firstRun = globalThis.valkaronFirstRun ?? null;
 globalThis.valkaronFirstRun = null;
 
-async function takeFirstRun(files) {
+// Resolves once the first run's worker has started, or after `ms` at the
+// latest. A worker starts only when the page's thread has a moment for it:
+// waiting here gives it one before the page sets itself up.
+export function firstRunStarted(ms) {
+  if (firstRun === null) return Promise.resolve();
+  return Promise.race([firstRun.started, new Promise((resolve) => setTimeout(resolve, ms))]);
+}
+
+function takeFirstRun(files) {
   const run = firstRun;
   firstRun = null;
   if (run === null) return null;
-  const ready = await run.ready.then(
-    () => true,
-    () => false,
-  );
-  if (ready && files.size === 0) return run;
+  if (files.size === 0) return run;
   run.worker.terminate();
   return null;
 }
@@ -142,13 +153,16 @@ const HANDLERS = { trace: 'onTrace', pass: 'onPass', coordinates: 'onCoordinates
 
 // Runs the program once; resolves with its exit status.
 export async function runProgram(host) {
-  const module = await compileProgram();
-  const here = () => runHere(host, module, (type, what, fg) => hand(host[HANDLERS[type]], what, fg));
-  const early = await takeFirstRun(host.files);
+  const here = async () => {
+    const [module, { runHere }] = await Promise.all([compileProgram(), onPage()]);
+    return runHere(host, module, (type, what, fg) => hand(host[HANDLERS[type]], what, fg));
+  };
+  const early = takeFirstRun(host.files);
   let worker;
   if (early !== null) {
     worker = early.worker;
   } else {
+    const module = await compileProgram();
     await workerScript;
     worker = takeWorker();
     if (worker === null) return here();

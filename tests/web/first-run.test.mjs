@@ -1,14 +1,16 @@
 // The first run starts before the page's modules have arrived: the worker
-// that the script at the top of the page starts takes its script
-// (program-worker.js) and the compiled program as each comes, and the page
-// takes what the run has written once its modules are here. Served, with one file or another held back on its way
-// to the page, the run is the console program's, whichever comes last;
-// without the worker's script the program runs on the page.
+// that the script at the top of the page starts loads its script
+// (program-worker.js) and the program itself, and the page takes what the
+// run has written once its modules are here. Served, with one file or
+// another held back on its way to the page, the run is the console
+// program's, whichever comes last; without the worker's script the program
+// runs on the page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { browserSession, downloadedCoords, exitStatus, terminalText, waitForText } from './chromium.mjs';
-import { FULL_INPUT, FULL_SCRIPT, RANGE_PROMPT, linuxRun, screenLines } from './reference.mjs';
+import { BUILD_WEB, FULL_INPUT, FULL_SCRIPT, RANGE_PROMPT, linuxRun, screenLines } from './reference.mjs';
+import { serve } from './serve.mjs';
 
 const TIMEOUT = { timeout: 120000 };
 // Long enough that everything else has come and gone.
@@ -16,19 +18,20 @@ const HELD_MS = 1500;
 
 const session = browserSession();
 
-// The page with the request for `name` held back by HELD_MS, or answered
-// with 404 when `missing`.
-function openWith(name, { missing = false } = {}) {
-  return session.open({
-    before: async (page) => {
-      await page.setRequestInterception(true);
-      page.on('request', (request) => {
-        if (new URL(request.url()).pathname !== `/${name}`) request.continue();
-        else if (missing) request.respond({ status: 404, body: '' });
-        else setTimeout(() => request.continue(), HELD_MS);
-      });
+// The page from a server of its own that holds back the answer for `name`
+// by HELD_MS, or answers it with 404 when `missing` (a server, not the
+// browser's request interception, which can lose a worker's requests);
+// resolves to {page, close()}.
+async function openWith(name, { missing = false } = {}) {
+  const server = await serve(BUILD_WEB, 0, { held: { [`/${name}`]: missing ? 'missing' : HELD_MS } });
+  const page = await session.open({}, server.url);
+  return {
+    page,
+    async close() {
+      await page.close();
+      await server.close();
     },
-  });
+  };
 }
 
 const mark = (page, name) => page.evaluate((n) => performance.getEntriesByName(n, 'mark')[0]?.startTime ?? null, name);
@@ -46,13 +49,13 @@ async function wholeRun(page, linux) {
 
 test('the first run comes up in its worker while the page\'s modules are held back, and the page takes what it wrote', TIMEOUT, async () => {
   const linux = linuxRun(FULL_INPUT);
-  const page = await openWith('page.js');
+  const { page, close } = await openWith('page.js');
   await wholeRun(page, linux);
   const [instantiated, evaluated] = [await mark(page, 'valkaron-program-instantiated'), await mark(page, 'valkaron-modules-evaluated')];
   assert.ok(instantiated !== null && evaluated !== null && instantiated < evaluated, `instantiated at ${instantiated} ms, modules at ${evaluated} ms`);
   assert.equal(await page.evaluate(() => window.valkaron.programThread), 'worker');
   assert.deepEqual(page.errors, []);
-  await page.close();
+  await close();
 });
 
 test('the worker\'s script held back past the program\'s compiling, or missing', TIMEOUT, async () => {
@@ -61,11 +64,11 @@ test('the worker\'s script held back past the program\'s compiling, or missing',
     [false, 'worker'],
     [true, 'page'],
   ]) {
-    const page = await openWith('program-worker.js', { missing });
+    const { page, close } = await openWith('program-worker.js', { missing });
     await wholeRun(page, linux);
     assert.equal(await page.evaluate(() => window.valkaron.programThread), thread, `missing: ${missing}`);
     const errors = page.errors.filter((e) => !/404/.test(e));
     assert.deepEqual(errors, [], `missing: ${missing}`);
-    await page.close();
+    await close();
   }
 });

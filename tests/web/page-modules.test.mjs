@@ -1,8 +1,8 @@
 // The built page's modules (build-web/), read as the browser reads them:
 // index.html preloads exactly the modules that its module scripts import
-// statically, all the way down; what the first prompt needs (the terminal,
-// the program) is among them and the pictures are not, but are reached
-// through a dynamic import. The single file carries the same program,
+// statically, all the way down; what the first prompt needs (the terminal)
+// is among them, and the program's glue for the page's own thread and the
+// pictures are not, but are reached through dynamic imports. The single file carries the same program,
 // compressed, and stays under 700 KB.
 //   node --test tests/web/    (after building the preset web)
 import assert from 'node:assert/strict';
@@ -48,11 +48,11 @@ test('index.html preloads what its modules import statically; the pictures come 
   const closure = staticClosure(entries);
   assert.deepEqual(new Set(preloads), new Set([...closure].filter((name) => !entries.includes(name))));
 
-  // What loads with the page: the terminal and the program's glue, not the
-  // pictures.
+  // What loads with the page: the terminal; not the program's glue (the
+  // first run's worker has its own), nor the pictures.
   const first = [...entries, ...closure].map(read).join('\n');
   assert.match(first, /xterm-screen/, 'the terminal');
-  assert.match(first, /onValkaronTrace/, "the program's glue");
+  assert.doesNotMatch(first, /onValkaronTrace/, "the program's glue waits");
   // (The page's words come with it, the pictures' among them: what tells
   // the pictures' code apart is the classes it draws with.)
   assert.doesNotMatch(first, /scale-bar|zoom-window/, 'the pictures wait');
@@ -63,6 +63,7 @@ test('index.html preloads what its modules import statically; the pictures come 
   const pictures = [...later, ...staticClosure(later)].map(read).join('\n');
   assert.match(pictures, /scale-bar/);
   assert.match(pictures, /zoom-window/);
+  assert.match(pictures, /onValkaronTrace/, "the program's glue");
 });
 
 test('the single file carries the program compressed and stays under 700 KB', () => {

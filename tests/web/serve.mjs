@@ -19,11 +19,19 @@ const TYPES = {
   '.EER': 'application/octet-stream',
 };
 
-// Resolves with {url, close()} once the server listens.
-export function serve(folder, port = 0) {
+// Resolves with {url, close()} once the server listens. `held` maps a
+// path ('/page.js') to the milliseconds its answer is held back, or to
+// 'missing' for a 404: a page whose files come late or not at all, seen
+// the same way from the page and from its workers.
+export function serve(folder, port = 0, { held = {} } = {}) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (held[path] === 'missing') {
+      response.writeHead(404).end();
+      return;
+    }
+    if (held[path] > 0) await new Promise((wait) => setTimeout(wait, held[path]));
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
