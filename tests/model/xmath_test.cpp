@@ -196,22 +196,19 @@ TEST(XmathPaths, FastAndSlowAgree) {
 // the two answers: there a small error of the library in the extended
 // result flips the double rounding. (The table above shows, for such
 // arguments, that the library is the one that is off.) glibc's expl and
-// powl are within one extended ulp; mingw-w64's powl is off by up to about ten
-// for bases far from 1. Only where the extended type is the hardware's does
-// the C library have extended functions to compare with.
-// The verdict rests on no last bit of the library's: any implementation
-// within one extended ulp (within library_ulps on Windows) passes, whatever
-// the processor's x87 gives in its last bit, so it is the same on every
-// processor and under qemu-x86_64, whose x87 is emulated in software. The
-// exact results themselves are checked against the table above.
+// powl are within an extended ulp or two; mingw-w64's powl is off by up to
+// about ten for bases far from 1. Only where the extended type is the
+// hardware's does the C library have extended functions to compare with.
+// The verdict rests on no last bit of the library's, which follows the
+// processor's x87 instructions (Intel, AMD and qemu-x86_64's software x87
+// differ there): any library within library_ulps extended ulps passes, and
+// the rate bound is about a hundred times the rate glibc shows here. A fault of ours (a
+// double one ulp off away from a midpoint) puts the library's value some
+// 2^11 extended ulps from the midpoint, far outside the bound. The exact
+// results themselves are checked against the table above.
 #if VALKARON_EXT_HARDWARE
-#ifdef _WIN32
 constexpr double library_ulps = 32;
 constexpr double library_rate = 0.005;
-#else
-constexpr double library_ulps = 1;
-constexpr double library_rate = 0.002;
-#endif
 
 double LibraryDifferences(const char* what, ext (*lib)(double), double (*ours)(double),
                           Sample s, double lo, double hi, bool log_scale) {
