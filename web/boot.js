@@ -67,17 +67,6 @@
     refuse(`no worker could be started: ${error}`);
     return;
   }
-  // The compiled program, whenever it comes (the page's modules take over
-  // onmessage, not this listener).
-  worker.addEventListener('message', ({ data }) => {
-    if (data.type === 'compiled') {
-      performance.mark('valkaron-program-compiled');
-      if (data.module) settle.resolve(data.module);
-      else refuse('the worker could not hand over the compiled program');
-    } else if (data.type === 'refused') {
-      refuse('the worker could not compile the program');
-    }
-  });
   let started;
   const run = {
     worker,
@@ -87,8 +76,20 @@
       started = resolve;
     }),
   };
-  worker.onmessage = ({ data }) => {
+  // The worker's start and the compiled program, whenever they come (the
+  // page's modules take over onmessage, not this listener).
+  worker.addEventListener('message', ({ data }) => {
     started();
+    if (data.type === 'compiled') {
+      performance.mark('valkaron-program-compiled');
+      if (data.module) settle.resolve(data.module);
+      else refuse('the worker could not hand over the compiled program');
+    } else if (data.type === 'refused') {
+      refuse('the worker could not compile the program');
+    }
+  });
+  // What the run posts, kept until the page takes the run.
+  worker.onmessage = ({ data }) => {
     if (data.type === 'compiled' || data.type === 'hello') return;
     if (data.type === 'running') performance.mark('valkaron-program-instantiated');
     run.messages.push(data);
