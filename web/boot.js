@@ -22,8 +22,14 @@
 //     worker    the worker
 //     messages  what it has posted so far, in order
 //     failure   the message of its first error, or null
+//     fromText  whether the worker was started from the page's own text
+//               (a Blob): such a worker starts only once the page's thread
+//               has a moment for it, where one started from its file
+//               starts while the page's modules are being parsed
 //     started   a Promise that resolves once the worker has been heard
 //               from
+//     waiting   a Promise that resolves once the run waits for its first
+//               line, or has ended or failed before it
 (() => {
   let settle;
   const program = new Promise((resolve, reject) => {
@@ -68,12 +74,17 @@
     return;
   }
   let started;
+  let waiting;
   const run = {
     worker,
+    fromText: Boolean(script && wasm),
     messages: [],
     failure: null,
     started: new Promise((resolve) => {
       started = resolve;
+    }),
+    waiting: new Promise((resolve) => {
+      waiting = resolve;
     }),
   };
   // The worker's start and the compiled program, whenever they come (the
@@ -93,11 +104,13 @@
     if (data.type === 'compiled' || data.type === 'hello') return;
     if (data.type === 'running') performance.mark('valkaron-program-instantiated');
     run.messages.push(data);
+    if (data.type === 'read' || data.type === 'exit' || data.type === 'abort' || data.type === 'refused') waiting();
   };
   worker.onmessageerror = () => refuse('the compiled program could not be received from the worker');
   worker.onerror = (event) => {
     event.preventDefault();
     started();
+    waiting();
     // (A script that could not be loaded comes with no message.)
     run.failure ??= event.message || 'the worker\'s script could not be loaded';
     refuse(run.failure);

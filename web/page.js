@@ -7,7 +7,7 @@
 // first, and whatever the program reported before waits for them.
 // window.valkaron exposes the terminal and the run's state to tests and to
 // the browser's console.
-import { firstRunStarted, functionsWorker, runProgram } from './program.js';
+import { firstRunStarted, firstRunWaiting, functionsWorker, runProgram } from './program.js';
 import { createConsole } from './terminal.js';
 import { connectInputLine } from './input-line.js';
 import { startLanguage } from './language.js';
@@ -279,4 +279,8 @@ elements.playAgain.addEventListener('click', () => {
   play();
 });
 
+// With nothing else left for the page's thread to do, a moment for the
+// first run to reach its prompt: the page then takes the run with all that
+// it has posted, and the console shows the banner and the prompt at once.
+await firstRunWaiting(50);
 play();
