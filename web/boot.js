@@ -5,8 +5,9 @@
 // itself, from valkaron.wasm beside it, or, in the single-file page, from
 // the bytes that the page carries (gzip, in base64, in
 // script[data-file="valkaron.wasm"]), which go ahead of its script in the
-// Blob it is started from. It hands the compiled module to the page and
-// runs the program up to its first prompt. Nothing on the way waits for
+// Blob it is started from. It runs the program up to its first prompt,
+// posts all the run's messages up to it at once, then hands the compiled
+// module to the page. Nothing on the way waits for
 // the page's own thread, which is busy with the page's modules: a message
 // to a worker that has not yet started waits for that thread, so none is
 // sent.
@@ -87,24 +88,32 @@
       waiting = resolve;
     }),
   };
+  // The messages in what the worker posted: up to the first read they come
+  // in one batch (program-worker.js).
+  const unbatched = (data) => (data.type === 'batch' ? data.messages : [data]);
   // The worker's start and the compiled program, whenever they come (the
   // page's modules take over onmessage, not this listener).
   worker.addEventListener('message', ({ data }) => {
     started();
-    if (data.type === 'compiled') {
-      performance.mark('valkaron-program-compiled');
-      if (data.module) settle.resolve(data.module);
-      else refuse('the worker could not hand over the compiled program');
-    } else if (data.type === 'refused') {
-      refuse('the worker could not compile the program');
+    for (const message of unbatched(data)) {
+      if (message.type === 'compiled') {
+        performance.mark('valkaron-program-compiled');
+      } else if (message.type === 'module') {
+        if (message.module) settle.resolve(message.module);
+        else refuse('the worker could not hand over the compiled program');
+      } else if (message.type === 'refused') {
+        refuse('the worker could not compile the program');
+      }
     }
   });
   // What the run posts, kept until the page takes the run.
   worker.onmessage = ({ data }) => {
-    if (data.type === 'compiled' || data.type === 'hello') return;
-    if (data.type === 'running') performance.mark('valkaron-program-instantiated');
-    run.messages.push(data);
-    if (data.type === 'read' || data.type === 'exit' || data.type === 'abort' || data.type === 'refused') waiting();
+    for (const message of unbatched(data)) {
+      if (['hello', 'compiled', 'module'].includes(message.type)) continue;
+      if (message.type === 'running') performance.mark('valkaron-program-instantiated');
+      run.messages.push(message);
+      if (['read', 'exit', 'abort', 'refused'].includes(message.type)) waiting();
+    }
   };
   worker.onmessageerror = () => refuse('the compiled program could not be received from the worker');
   worker.onerror = (event) => {

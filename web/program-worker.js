@@ -22,13 +22,20 @@
 //                                     module to a worker): the page runs
 //                                     the program itself
 // The first run's worker, named 'first-run' (boot.js), is sent nothing to
-// start: it posts {type: 'hello'} at once, compiles the program itself
-// (from valkaron.wasm beside its script, or from self.valkaronProgramText,
-// the bytes that the single-file page carries), posts
-//   {type: 'compiled', module}         the compiled module for the page
+// start. Started from the single-file page's text, it posts
+// {type: 'hello'} at once. It compiles the program itself (from
+// valkaron.wasm beside its script, or from self.valkaronProgramText, the
+// bytes that the single-file page carries) and runs it with an empty file
+// store; where it cannot compile the program it posts {type: 'refused'}.
+// Up to the program's first read (or its end), what it would post goes in
+// one message, which the page handles in one task (one message at a time,
+// the browser may draw the page between any two of them before the prompt
+// is in the console), and the compiled module follows it:
+//   {type: 'batch', messages}          in order: {type: 'compiled'} once
+//                                      the program is compiled, then the
+//                                      run's messages up to that read
+//   {type: 'module', module}           the compiled module for the page
 //                                      (null where it cannot be posted)
-// and runs the program with an empty file store; where it cannot compile
-// the program it posts {type: 'refused'}.
 // A worker may serve the program's functions instead, never running it:
 //   {type: 'serve', module}            instantiates the module
 //   {type: 'from-guess', row, xs}      answered with {type: 'results',
@@ -50,10 +57,39 @@ const files = new Map();
 const changed = new Set();
 let lineWanted = null;
 
+// The first run's messages held for its batch (with what they transfer),
+// or null once it has gone; the compiled module, to go after it.
+let held = null;
+let handOver = null;
+
+function send(message, transfer = []) {
+  if (held === null) {
+    self.postMessage(message, transfer);
+    return;
+  }
+  held.messages.push(message);
+  held.transfer.push(...transfer);
+  if (['read', 'exit', 'abort', 'refused'].includes(message.type)) sendHeld();
+}
+
+function sendHeld() {
+  const { messages, transfer } = held;
+  held = null;
+  self.postMessage({ type: 'batch', messages }, transfer);
+  if (handOver === null) return;
+  const module = handOver;
+  handOver = null;
+  try {
+    self.postMessage({ type: 'module', module });
+  } catch {
+    self.postMessage({ type: 'module', module: null });
+  }
+}
+
 function post(message, transfer = []) {
-  for (const name of changed) self.postMessage({ type: 'file', name, bytes: files.get(name) ?? null });
+  for (const name of changed) send({ type: 'file', name, bytes: files.get(name) ?? null });
   changed.clear();
-  self.postMessage(message, transfer);
+  send(message, transfer);
 }
 
 // The store as the program's file services use it; every change is noted
@@ -161,20 +197,18 @@ self.onmessage = ({ data }) => {
 
 // The first run: compiled here, so that nothing waits for the page.
 if (self.name === 'first-run') {
-  self.postMessage({ type: 'hello' });
   const text = self.valkaronProgramText;
+  if (typeof text === 'string') self.postMessage({ type: 'hello' });
+  held = { messages: [], transfer: [] };
   compileProgramFrom(typeof text === 'string' ? { text } : { url: new URL('valkaron.wasm', self.location.href) }).then(
     (module) => {
-      try {
-        self.postMessage({ type: 'compiled', module });
-      } catch {
-        self.postMessage({ type: 'compiled', module: null });
-      }
+      handOver = module;
+      send({ type: 'compiled' });
       start({ module, files: new Map() });
     },
     (error) => {
       post({ type: 'log', text: `the program could not be compiled: ${error}`, error: true });
-      self.postMessage({ type: 'refused' });
+      send({ type: 'refused' });
     },
   );
 }

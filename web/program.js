@@ -260,6 +260,12 @@ export async function runProgram(host) {
       }
     };
     const take = (data) => {
+      // (The first run's messages up to its first read come in one batch:
+      // boot.js unpacks it if it comes before the page takes the run.)
+      if (data.type === 'batch') {
+        data.messages.forEach(take);
+        return;
+      }
       if (data.type === 'refused') {
         refused('the worker could not take the program');
         return;
