@@ -9,7 +9,9 @@
 //     the same page as one file that works opened from disk, with no
 //     server and no network: the style sheets, the modules (one bundle)
 //     and the program's valkaron.wasm (gzip, in base64) inside it, and the
-//     licence notices that go with every copy in its head
+//     licence notices that go with every copy in its head. Each bundle is
+//     carried as inert text and imported from a Blob URL (see
+//     MODULE_LOADER)
 // The program folder holds the program's valkaron.js and valkaron.wasm;
 // the modules' import of './valkaron.js' is resolved there.
 //
@@ -292,6 +294,29 @@ function packedTables(source) {
   };
 }
 
+// In the single file each module bundle is the text of a
+// script[data-module] (an inert type="text/plain"). This script, right
+// after them, makes a Blob URL of each and maps "valkaron/<name>" to it in
+// an import map; a module script then imports each bundle by that name.
+// An inline module would be compiled on the page's thread while the page
+// is parsed, and the first run's worker, which starts only when that
+// thread has a moment, would start only after the page's modules had run.
+// Imported from a Blob URL, the bundle is compiled beside the page's
+// thread and the worker starts at once; imported statically, it still runs
+// as soon as the page has been parsed. A browser without import maps gets
+// the bundles through dynamic imports of the same Blob URLs (its static
+// imports fail, with a message in its console).
+const MODULE_LOADER =
+  '<script>if(HTMLScriptElement.supports?.("importmap")){const m={};' +
+  'for(const e of document.querySelectorAll("script[data-module]"))' +
+  'm["valkaron/"+e.dataset.module]=URL.createObjectURL(new Blob([e.textContent],{type:"text/javascript"}));' +
+  'const s=document.createElement("script");s.type="importmap";s.textContent=JSON.stringify({imports:m});' +
+  'document.head.append(s);window.valkaronModulesMapped=true}</script>';
+const moduleImport = (name) => `<script type="module">import "valkaron/${name}";</script>`;
+const MODULE_FALLBACK =
+  '<script type="module">if(!window.valkaronModulesMapped)for(const e of document.querySelectorAll("script[data-module]"))' +
+  'await import(URL.createObjectURL(new Blob([e.textContent],{type:"text/javascript"})));</script>';
+
 // The single-file page as text.
 export async function singleFile(source, program, { notice = null } = {}) {
   const page = readIndex(source);
@@ -313,7 +338,16 @@ export async function singleFile(source, program, { notice = null } = {}) {
     })
     .replace(/([ \t]*)\u0000script (\d+)\u0000/g, (_, indent, i) => `${indent}${Number(i) === 0 ? `${carried}\n${indent}` : ''}<script>${scripts[Number(i)]}</script>`)
     .replace(/([ \t]*)\u0000modules\u0000\n/, (_, indent) =>
-      bundles.map((file) => `${indent}<script type="module">${raw(file.text.trimEnd(), 'script', relative(source, file.path))}</script>\n`).join(''),
+      [
+        ...bundles.map(
+          (file) => `<script type="text/plain" data-module="${relative(source, file.path)}">${raw(file.text.trimEnd(), 'script', relative(source, file.path))}</script>`,
+        ),
+        MODULE_LOADER,
+        ...bundles.map((file) => moduleImport(relative(source, file.path))),
+        MODULE_FALLBACK,
+      ]
+        .map((line) => `${indent}${line}\n`)
+        .join(''),
     );
   if (!html.includes(carried)) html = html.replace('</head>', () => `${carried}\n</head>`);
   if (notice !== null) html = withNotice(html, notice);

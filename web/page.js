@@ -7,7 +7,7 @@
 // first, and whatever the program reported before waits for them.
 // window.valkaron exposes the terminal and the run's state to tests and to
 // the browser's console.
-import { firstRunStarted, firstRunWaiting, functionsWorker, runProgram } from './program.js';
+import { firstRunWaiting, functionsWorker, runProgram } from './program.js';
 import { createConsole } from './terminal.js';
 import { connectInputLine } from './input-line.js';
 import { startLanguage } from './language.js';
@@ -31,9 +31,6 @@ const elements = {
 };
 
 const files = new Map();
-// A moment for the first run's worker to start (see firstRunStarted), so
-// that it comes up while the console is being set up.
-await firstRunStarted(15);
 const programConsole = createConsole(elements.terminal);
 connectInputLine(document, programConsole);
 const state = {

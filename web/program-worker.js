@@ -22,11 +22,10 @@
 //                                     module to a worker): the page runs
 //                                     the program itself
 // The first run's worker, named 'first-run' (boot.js), is sent nothing to
-// start. Started from the single-file page's text, it posts
-// {type: 'hello'} at once. It compiles the program itself (from
-// valkaron.wasm beside its script, or from self.valkaronProgramText, the
-// bytes that the single-file page carries) and runs it with an empty file
-// store; where it cannot compile the program it posts {type: 'refused'}.
+// start. It compiles the program itself (from valkaron.wasm beside its
+// script, or from self.valkaronProgramText, the bytes that the single-file
+// page carries) and runs it with an empty file store; where it cannot
+// compile the program it posts {type: 'refused'}.
 // Up to the program's first read (or its end), what it would post goes in
 // one message, which the page handles in one task (one message at a time,
 // the browser may draw the page between any two of them before the prompt
@@ -198,7 +197,6 @@ self.onmessage = ({ data }) => {
 // The first run: compiled here, so that nothing waits for the page.
 if (self.name === 'first-run') {
   const text = self.valkaronProgramText;
-  if (typeof text === 'string') self.postMessage({ type: 'hello' });
   held = { messages: [], transfer: [] };
   compileProgramFrom(typeof text === 'string' ? { text } : { url: new URL('valkaron.wasm', self.location.href) }).then(
     (module) => {

@@ -109,17 +109,6 @@ function takeWorker() {
 let firstRun = globalThis.valkaronFirstRun ?? null;
 globalThis.valkaronFirstRun = null;
 
-// Resolves once the first run's worker has started, or after `ms` at the
-// latest, where it was started from the page's own text: such a worker
-// starts only when the page's thread has a moment for it, and waiting here
-// gives it one before the page sets itself up. One started from its file
-// starts while the page's modules load: waiting for it would only let the
-// browser draw the page before the console is in it.
-export function firstRunStarted(ms) {
-  if (firstRun === null || !firstRun.fromText) return Promise.resolve();
-  return Promise.race([firstRun.started, new Promise((resolve) => setTimeout(resolve, ms))]);
-}
-
 // Resolves once the first run waits for its first line (or has ended), or
 // after `ms` at the latest. What the run has posted by then is handled at
 // once when the page takes the run, in the same task: its output is in the

@@ -105,9 +105,21 @@ test('as one file: the modules, the style sheets and the program compressed insi
   const { folder, program } = page();
   const html = await singleFile(folder, program, { notice: 'The notice\nin two lines\n' });
   assert.ok(html.startsWith('<!doctype html>\n<html><head>\n<!--\nThe notice\nin two lines\n-->\n'), html.slice(0, 80));
-  const modules = [...html.matchAll(/<script type="module">([\s\S]*?)<\/script>/g)].map((m) => m[1]);
-  assert.equal(modules.length, 1);
-  for (const text of ['FIRST-MODULE', 'SHARED-MODULE', 'LATER-MODULE', 'PROGRAM-GLUE']) assert.ok(modules[0].includes(text), text);
+  // The bundle as inert text, then the script that maps "valkaron/main.js"
+  // to a Blob URL of it, the module script that imports it by that name,
+  // and the one that imports it where no import map could be made.
+  const bundles = [...html.matchAll(/<script type="text\/plain" data-module="([^"]*)">([\s\S]*?)<\/script>/g)];
+  assert.deepEqual(bundles.map((m) => m[1]), ['main.js']);
+  for (const text of ['FIRST-MODULE', 'SHARED-MODULE', 'LATER-MODULE', 'PROGRAM-GLUE']) assert.ok(bundles[0][2].includes(text), text);
+  const after = html.slice(bundles[0].index + bundles[0][0].length);
+  const scripts = [...after.matchAll(/<script( type="module")?>([\s\S]*?)<\/script>/g)];
+  assert.equal(scripts.length, 3);
+  assert.equal(scripts[0][1], undefined);
+  assert.match(scripts[0][2], /\.type="importmap"/);
+  assert.match(scripts[0][2], /"valkaron\/"\+e\.dataset\.module/);
+  assert.equal(scripts[1][2], 'import "valkaron/main.js";');
+  assert.match(scripts[2][2], /^if\(!window\.valkaronModulesMapped\).*await import\(URL\.createObjectURL/);
+  for (const [, type, text] of scripts) if (type) assert.doesNotMatch(text, /FIRST-MODULE/);
   const carried = /<script type="application\/octet-stream" data-file="valkaron\.wasm" data-encoding="gzip">([^<]*)<\/script>\n {2}<script>window\.started="early";<\/script>/.exec(html);
   assert.ok(carried, 'the program comes before the script that reads it');
   assert.ok(gunzipSync(Buffer.from(carried[1], 'base64')).equals(PROGRAM));

@@ -110,3 +110,19 @@ test('from disk with the network refused: a coords.dat opened draws its map, oth
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('from disk in a browser without import maps: the page gets its modules all the same', TIMEOUT, async () => {
+  const page = await session.open(
+    { offline: true, before: (p) => p.evaluateOnNewDocument(() => { HTMLScriptElement.supports = () => false; }) },
+    URL_OF_PAGE,
+  );
+  await waitForText(page, RANGE_PROMPT);
+  await typeKeys(page, `${FULL_SCRIPT[0]}\n${FULL_SCRIPT[1]}\n`);
+  await waitForText(page, 'Root 1 was found.');
+  assert.equal(await page.evaluate(() => performance.getEntriesByName('valkaron-modules-evaluated').length), 1);
+  assert.equal(await page.evaluate(() => window.valkaronModulesMapped ?? null), null);
+  // Only the import by name fails, as it would in such a browser.
+  assert.ok(page.errors.length > 0 && page.errors.every((e) => e.includes('valkaron/page.js')), page.errors.join('\n'));
+  assert.deepEqual(page.refused, []);
+  await page.close();
+});
