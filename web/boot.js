@@ -23,12 +23,6 @@
 //     worker    the worker
 //     messages  what it has posted so far, in order
 //     failure   the message of its first error, or null
-//     fromText  whether the worker was started from the page's own text
-//               (a Blob): such a worker starts only once the page's thread
-//               has a moment for it, where one started from its file
-//               starts while the page's modules are being parsed
-//     started   a Promise that resolves once the worker has been heard
-//               from
 //     waiting   a Promise that resolves once the run waits for its first
 //               line, or has ended or failed before it
 (() => {
@@ -74,16 +68,11 @@
     refuse(`no worker could be started: ${error}`);
     return;
   }
-  let started;
   let waiting;
   const run = {
     worker,
-    fromText: Boolean(script && wasm),
     messages: [],
     failure: null,
-    started: new Promise((resolve) => {
-      started = resolve;
-    }),
     waiting: new Promise((resolve) => {
       waiting = resolve;
     }),
@@ -94,7 +83,6 @@
   // The worker's start and the compiled program, whenever they come (the
   // page's modules take over onmessage, not this listener).
   worker.addEventListener('message', ({ data }) => {
-    started();
     for (const message of unbatched(data)) {
       if (message.type === 'compiled') {
         performance.mark('valkaron-program-compiled');
@@ -109,20 +97,26 @@
   // What the run posts, kept until the page takes the run.
   worker.onmessage = ({ data }) => {
     for (const message of unbatched(data)) {
-      if (['hello', 'compiled', 'module'].includes(message.type)) continue;
+      if (message.type === 'compiled' || message.type === 'module') continue;
       if (message.type === 'running') performance.mark('valkaron-program-instantiated');
       run.messages.push(message);
       if (['read', 'exit', 'abort', 'refused'].includes(message.type)) waiting();
     }
   };
-  worker.onmessageerror = () => refuse('the compiled program could not be received from the worker');
-  worker.onerror = (event) => {
+  worker.addEventListener('messageerror', () => refuse('the compiled program could not be received from the worker'));
+  // A worker that fails has no program to hand over, whenever it fails:
+  // the page then compiles its own (this listener stays when the page
+  // takes the run and its onerror).
+  // (A script that could not be loaded comes with no message.)
+  const why = (event) => event.message || 'the worker\'s script could not be loaded';
+  worker.addEventListener('error', (event) => {
     event.preventDefault();
-    started();
+    refuse(why(event));
+  });
+  // The run's failure, kept until the page takes the run.
+  worker.onerror = (event) => {
     waiting();
-    // (A script that could not be loaded comes with no message.)
-    run.failure ??= event.message || 'the worker\'s script could not be loaded';
-    refuse(run.failure);
+    run.failure ??= why(event);
   };
   window.valkaronFirstRun = run;
 })();

@@ -22,8 +22,9 @@ const session = browserSession();
 // by HELD_MS, or answers it with 404 when `missing` (a server, not the
 // browser's request interception, which can lose a worker's requests);
 // resolves to {page, close()}.
-async function openWith(name, { missing = false } = {}) {
-  const server = await serve(BUILD_WEB, 0, { held: { [`/${name}`]: missing ? 'missing' : HELD_MS } });
+async function openWith(name, { missing = false, late = false } = {}) {
+  const held = missing ? (late ? { ms: HELD_MS, missing } : 'missing') : HELD_MS;
+  const server = await serve(BUILD_WEB, 0, { held: { [`/${name}`]: held } });
   const page = await session.open({}, server.url);
   return {
     page,
@@ -58,17 +59,19 @@ test('the first run comes up in its worker while the page\'s modules are held ba
   await close();
 });
 
-test('the worker\'s script held back past the program\'s compiling, or missing', TIMEOUT, async () => {
+// Missing and late, the worker fails only after the page has taken the run.
+test('the worker\'s script held back past the program\'s compiling, or missing, at once or late', TIMEOUT, async () => {
   const linux = linuxRun(FULL_INPUT);
-  for (const [missing, thread] of [
-    [false, 'worker'],
-    [true, 'page'],
+  for (const [missing, late, thread] of [
+    [false, false, 'worker'],
+    [true, false, 'page'],
+    [true, true, 'page'],
   ]) {
-    const { page, close } = await openWith('program-worker.js', { missing });
+    const { page, close } = await openWith('program-worker.js', { missing, late });
     await wholeRun(page, linux);
-    assert.equal(await page.evaluate(() => window.valkaron.programThread), thread, `missing: ${missing}`);
+    assert.equal(await page.evaluate(() => window.valkaron.programThread), thread, `missing: ${missing}, late: ${late}`);
     const errors = page.errors.filter((e) => !/404/.test(e));
-    assert.deepEqual(errors, [], `missing: ${missing}`);
+    assert.deepEqual(errors, [], `missing: ${missing}, late: ${late}`);
     await close();
   }
 });

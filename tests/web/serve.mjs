@@ -20,18 +20,21 @@ const TYPES = {
 };
 
 // Resolves with {url, close()} once the server listens. `held` maps a
-// path ('/page.js') to the milliseconds its answer is held back, or to
-// 'missing' for a 404: a page whose files come late or not at all, seen
-// the same way from the page and from its workers.
+// path ('/page.js') to the milliseconds its answer is held back, to
+// 'missing' for a 404, or to {ms, missing: true} for a 404 that comes late:
+// a page whose files come late or not at all, seen the same way from the
+// page and from its workers.
 export function serve(folder, port = 0, { held = {} } = {}) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (held[path] === 'missing') {
+    const hold = held[path];
+    const ms = typeof hold === 'number' ? hold : (hold?.ms ?? 0);
+    if (ms > 0) await new Promise((wait) => setTimeout(wait, ms));
+    if (hold === 'missing' || hold?.missing) {
       response.writeHead(404).end();
       return;
     }
-    if (held[path] > 0) await new Promise((wait) => setTimeout(wait, held[path]));
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();
