@@ -7,10 +7,9 @@
 // script[data-file="valkaron.wasm"]), which go ahead of its script in the
 // Blob it is started from. It runs the program up to its first prompt,
 // posts all the run's messages up to it at once, then hands the compiled
-// module to the page. Nothing on the way waits for
-// the page's own thread, which is busy with the page's modules: a message
-// to a worker that has not yet started waits for that thread, so none is
-// sent.
+// module to the page. Nothing on the way waits for the page's own thread,
+// which is busy with the page's modules: a message to a worker that has
+// not yet started waits for that thread, so none is sent.
 //
 // For the page's modules (program.js):
 //   window.valkaronProgram       a Promise of the compiled module, which
@@ -80,8 +79,8 @@
   // The messages in what the worker posted: up to the first read they come
   // in one batch (program-worker.js).
   const unbatched = (data) => (data.type === 'batch' ? data.messages : [data]);
-  // The worker's start and the compiled program, whenever they come (the
-  // page's modules take over onmessage, not this listener).
+  // The compiled program, whenever it comes (the page's modules take over
+  // onmessage, not this listener).
   worker.addEventListener('message', ({ data }) => {
     for (const message of unbatched(data)) {
       if (message.type === 'compiled') {
@@ -105,9 +104,9 @@
   };
   worker.addEventListener('messageerror', () => refuse('the compiled program could not be received from the worker'));
   // A worker that fails has no program to hand over, whenever it fails:
-  // the page then compiles its own (this listener stays when the page
-  // takes the run and its onerror).
-  // (A script that could not be loaded comes with no message.)
+  // the page then compiles its own (like the one above, this listener
+  // stays when the page takes over onerror with the run). A script that
+  // could not be loaded comes with no message.
   const why = (event) => event.message || 'the worker\'s script could not be loaded';
   worker.addEventListener('error', (event) => {
     event.preventDefault();
