@@ -93,14 +93,15 @@
       }
     }
   });
-  // What the run posts, kept until the page takes the run.
+  // What the run posts, kept until the page takes the run. Its batch ends
+  // with the first read, or the run's end.
   worker.onmessage = ({ data }) => {
     for (const message of unbatched(data)) {
       if (message.type === 'compiled' || message.type === 'module') continue;
       if (message.type === 'running') performance.mark('valkaron-program-instantiated');
       run.messages.push(message);
-      if (['read', 'exit', 'abort', 'refused'].includes(message.type)) waiting();
     }
+    if (data.type === 'batch') waiting();
   };
   worker.addEventListener('messageerror', () => refuse('the compiled program could not be received from the worker'));
   // A worker that fails has no program to hand over, whenever it fails:

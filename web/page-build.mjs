@@ -296,8 +296,9 @@ function packedTables(source) {
 
 // In the single file each module bundle is the text of a
 // script[data-module] (an inert type="text/plain"). This script, right
-// after them, makes a Blob URL of each and maps "valkaron/<name>" to it in
-// an import map; a module script then imports each bundle by that name.
+// after them, makes a Blob URL of each (window.valkaronModules) and maps
+// "valkaron/<name>" to it in an import map; a module script then imports
+// each bundle by that name.
 // An inline module would be compiled on the page's thread while the page
 // is parsed, and the first run's worker, which starts only when that
 // thread has a moment, would start only after the page's modules had run.
@@ -306,16 +307,15 @@ function packedTables(source) {
 // as soon as the page has been parsed. A browser without import maps gets
 // the bundles through dynamic imports of the same Blob URLs (its static
 // imports fail, with a message in its console).
+const MAPS = 'HTMLScriptElement.supports?.("importmap")';
 const MODULE_LOADER =
-  '<script>if(HTMLScriptElement.supports?.("importmap")){const m={};' +
+  '<script>{const m=window.valkaronModules={};' +
   'for(const e of document.querySelectorAll("script[data-module]"))' +
   'm["valkaron/"+e.dataset.module]=URL.createObjectURL(new Blob([e.textContent],{type:"text/javascript"}));' +
-  'const s=document.createElement("script");s.type="importmap";s.textContent=JSON.stringify({imports:m});' +
-  'document.head.append(s);window.valkaronModulesMapped=true}</script>';
+  `if(${MAPS}){const s=document.createElement("script");s.type="importmap";s.textContent=JSON.stringify({imports:m});` +
+  'document.head.append(s)}}</script>';
 const moduleImport = (name) => `<script type="module">import "valkaron/${name}";</script>`;
-const MODULE_FALLBACK =
-  '<script type="module">if(!window.valkaronModulesMapped)for(const e of document.querySelectorAll("script[data-module]"))' +
-  'await import(URL.createObjectURL(new Blob([e.textContent],{type:"text/javascript"})));</script>';
+const MODULE_FALLBACK = `<script type="module">if(!${MAPS})for(const u of Object.values(window.valkaronModules))await import(u);</script>`;
 
 // The single-file page as text.
 export async function singleFile(source, program, { notice = null } = {}) {

@@ -118,7 +118,8 @@ test('as one file: the modules, the style sheets and the program compressed insi
   assert.match(scripts[0][2], /\.type="importmap"/);
   assert.match(scripts[0][2], /"valkaron\/"\+e\.dataset\.module/);
   assert.equal(scripts[1][2], 'import "valkaron/main.js";');
-  assert.match(scripts[2][2], /^if\(!window\.valkaronModulesMapped\).*await import\(URL\.createObjectURL/);
+  assert.match(scripts[0][2], /window\.valkaronModules=\{\}/);
+  assert.match(scripts[2][2], /^if\(!HTMLScriptElement\.supports\?\.\("importmap"\)\)for\(const u of Object\.values\(window\.valkaronModules\)\)await import\(u\)/);
   for (const [, type, text] of scripts) if (type) assert.doesNotMatch(text, /FIRST-MODULE/);
   const carried = /<script type="application\/octet-stream" data-file="valkaron\.wasm" data-encoding="gzip">([^<]*)<\/script>\n {2}<script>window\.started="early";<\/script>/.exec(html);
   assert.ok(carried, 'the program comes before the script that reads it');

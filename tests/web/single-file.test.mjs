@@ -120,7 +120,7 @@ test('from disk in a browser without import maps: the page gets its modules all 
   await typeKeys(page, `${FULL_SCRIPT[0]}\n${FULL_SCRIPT[1]}\n`);
   await waitForText(page, 'Root 1 was found.');
   assert.equal(await page.evaluate(() => performance.getEntriesByName('valkaron-modules-evaluated').length), 1);
-  assert.equal(await page.evaluate(() => window.valkaronModulesMapped ?? null), null);
+  assert.equal(await page.evaluate(() => document.querySelector('script[type="importmap"]')), null);
   // Only the import by name fails, as it would in such a browser.
   assert.ok(page.errors.length > 0 && page.errors.every((e) => e.includes('valkaron/page.js')), page.errors.join('\n'));
   assert.deepEqual(page.refused, []);
