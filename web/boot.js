@@ -1,15 +1,17 @@
 // Starts the program's first run as soon as the page begins to load, in a
 // worker of its own, while the page's modules are still on their way.
 //
-// The worker (program-worker.js, named 'first-run') compiles the program
-// itself, from valkaron.wasm beside it, or, in the single-file page, from
-// the bytes that the page carries (gzip, in base64, in
-// script[data-file="valkaron.wasm"]), which go ahead of its script in the
-// Blob it is started from. It runs the program up to its first prompt,
-// posts all the run's messages up to it at once, then hands the compiled
-// module to the page. Nothing on the way waits for the page's own thread,
-// which is busy with the page's modules: a message to a worker that has
-// not yet started waits for that thread, so none is sent.
+// The worker's script (program-worker.js) comes with the page, as the text
+// of script[data-file="program-worker.js"], and the worker (named
+// 'first-run') is started from a Blob of it: it starts with no request of
+// its own. Ahead of the script the Blob says where the program is: the
+// bytes that the single-file page carries (gzip, in base64, in
+// script[data-file="valkaron.wasm"]), or else valkaron.wasm beside the
+// page, which the worker fetches. It compiles the program, runs it up to
+// its first prompt, posts all the run's messages up to it at once, then
+// hands the compiled module to the page. Nothing on the way waits for the
+// page's own thread, which is busy with the page's modules: a message to a
+// worker that has not yet started waits for that thread, so none is sent.
 //
 // For the page's modules (program.js):
 //   window.valkaronProgram       a Promise of the compiled module, which
@@ -17,7 +19,8 @@
 //                                over (the page then compiles its own)
 //   window.valkaronWorkerSource  a Promise of the worker script's text,
 //                                from which the page starts its other
-//                                workers
+//                                workers (none where the page carries
+//                                no such script)
 //   window.valkaronFirstRun      the run, until the page takes it:
 //     worker    the worker
 //     messages  what it has posted so far, in order
@@ -36,32 +39,23 @@
   const carried = (name) => document.querySelector(`script[data-file="${name}"]`);
   const wasm = carried('valkaron.wasm');
   const script = carried('program-worker.js');
-
-  const source = script
-    ? Promise.resolve(script.textContent)
-    : fetch('program-worker.js').then((reply) => {
-        if (!reply.ok) throw new Error(`program-worker.js: ${reply.status} ${reply.statusText}`);
-        return reply.text();
-      });
-  window.valkaronWorkerSource = source;
-  source.catch(() => {});
-
   const refuse = (why) => settle.reject(new Error(why));
+  if (script === null) {
+    // The page runs the program on its own thread.
+    refuse('the page carries no worker script');
+    return;
+  }
+  window.valkaronWorkerSource = Promise.resolve(script.textContent);
   if (typeof Worker !== 'function') {
     refuse('this browser starts no workers');
     return;
   }
+  const where = wasm
+    ? `self.valkaronProgramText=${JSON.stringify(wasm.textContent)};\n`
+    : `self.valkaronProgramUrl=${JSON.stringify(new URL('valkaron.wasm', document.baseURI).href)};\n`;
   let worker;
   try {
-    worker =
-      script && wasm
-        ? new Worker(
-            URL.createObjectURL(
-              new Blob([`self.valkaronProgramText=${JSON.stringify(wasm.textContent)};\n`, script.textContent], { type: 'text/javascript' }),
-            ),
-            { name: 'first-run' },
-          )
-        : new Worker('program-worker.js', { name: 'first-run' });
+    worker = new Worker(URL.createObjectURL(new Blob([where, script.textContent], { type: 'text/javascript' })), { name: 'first-run' });
   } catch (error) {
     // The page runs the program on its own thread.
     refuse(`no worker could be started: ${error}`);

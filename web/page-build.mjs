@@ -4,7 +4,8 @@
 //     the page for a web server: index.html, page.css, page.js (what the
 //     first prompt needs) and chunks/ (what is loaded later, through
 //     dynamic imports), bundled and minified; index.html preloads the
-//     chunks that page.js imports statically
+//     chunks that page.js imports statically and carries the workers'
+//     scripts
 //   node page-build.mjs single <source folder> <output.html> <program folder>
 //     the same page as one file that works opened from disk, with no
 //     server and no network: the style sheets, the modules (one bundle)
@@ -25,13 +26,11 @@
 //                                      W bundled with all it imports as one
 //                                      classic script, minified: a worker's
 //                                      script, which the page starts from a
-//                                      Blob URL (the first run's worker,
-//                                      served, from W itself). Served, it
-//                                      is the file W beside the page; in
-//                                      the single file, the text of
-//                                      script[data-file=W] (an inert
-//                                      type="text/plain"), before the
-//                                      page's classic scripts
+//                                      Blob URL. The page carries it, as
+//                                      the text of script[data-file=W] (an
+//                                      inert type="text/plain") before the
+//                                      page's classic scripts, so that a
+//                                      worker starts without a request
 //   <script type="module" src=M>      M bundled with all it imports
 // Anything else that the page would fetch (another src or href, a url() in
 // a style sheet that is not data:) stops the build with a message.
@@ -128,6 +127,9 @@ async function workerScript(source, program, src) {
   return result.outputFiles[0].text;
 }
 
+// A worker's script carried in the page, as inert text.
+const carriedWorker = (src, text) => `<script type="text/plain" data-file="${src}">${raw(text.trimEnd(), 'script', `the worker ${src}`)}</script>`;
+
 const workerScripts = (source, program, workers) => Promise.all(workers.map((src) => workerScript(source, program, src)));
 
 // Every url() of the style sheets must be data:, so that nothing is fetched.
@@ -209,7 +211,6 @@ export async function servedPage(source, output, program) {
   );
   writeFileSync(join(output, 'page.css'), await styles(source, page.sheets));
   const workers = await workerScripts(source, program, page.workers);
-  page.workers.forEach((src, i) => writeFileSync(join(output, src), workers[i]));
   const scripts = await classicScripts(source, page.scripts);
   // The entries and, preloaded, the chunks they import statically (all of
   // them: a chunk's own static imports are fetched with it).
@@ -229,7 +230,7 @@ export async function servedPage(source, output, program) {
   tags += preloads.map((path) => `<link rel="modulepreload" href="${name(path)}">\n`).join('');
   const html = page.html
     .replace('\u0000styles\u0000', '<link rel="stylesheet" href="page.css">')
-    .replace(/[ \t]*\u0000worker \d+\u0000\n/g, '')
+    .replace(/\u0000worker (\d+)\u0000/g, (_, i) => carriedWorker(page.workers[Number(i)], workers[Number(i)]))
     .replace(/\u0000script (\d+)\u0000/g, (_, i) => `<script>${scripts[Number(i)]}</script>`)
     .replace(/([ \t]*)\u0000modules\u0000\n/, (_, indent) => tags.replace(/^/gm, indent).replace(/[ \t]+$/, ''));
   writeFileSync(join(output, 'index.html'), html);
@@ -306,7 +307,10 @@ function packedTables(source) {
 // thread and the worker starts at once; imported statically, it still runs
 // as soon as the page has been parsed. A browser without import maps gets
 // the bundles through dynamic imports of the same Blob URLs (its static
-// imports fail, with a message in its console).
+// imports fail, with a message in its console). The module script blocks
+// the page's first drawing: everything is in the file, so there is
+// nothing to show before the console is set up, and the page is drawn once
+// rather than twice before its first prompt.
 const MAPS = 'HTMLScriptElement.supports?.("importmap")';
 const MODULE_LOADER =
   '<script>{const m=window.valkaronModules={};' +
@@ -314,7 +318,7 @@ const MODULE_LOADER =
   'm["valkaron/"+e.dataset.module]=URL.createObjectURL(new Blob([e.textContent],{type:"text/javascript"}));' +
   `if(${MAPS}){const s=document.createElement("script");s.type="importmap";s.textContent=JSON.stringify({imports:m});` +
   'document.head.append(s)}}</script>';
-const moduleImport = (name) => `<script type="module">import "valkaron/${name}";</script>`;
+const moduleImport = (name) => `<script type="module" blocking="render">import "valkaron/${name}";</script>`;
 const MODULE_FALLBACK = `<script type="module">if(!${MAPS})for(const u of Object.values(window.valkaronModules))await import(u);</script>`;
 
 // The single-file page as text.
@@ -332,10 +336,7 @@ export async function singleFile(source, program, { notice = null } = {}) {
   const carried = `<script type="application/octet-stream" data-file="${PROGRAM}" data-encoding="gzip">${wasm}</script>`;
   let html = page.html
     .replace('\u0000styles\u0000', () => `<style>${raw(css, 'style', 'the style sheets')}</style>`)
-    .replace(/\u0000worker (\d+)\u0000/g, (_, i) => {
-      const src = page.workers[Number(i)];
-      return `<script type="text/plain" data-file="${src}">${raw(workers[Number(i)].trimEnd(), 'script', `the worker ${src}`)}</script>`;
-    })
+    .replace(/\u0000worker (\d+)\u0000/g, (_, i) => carriedWorker(page.workers[Number(i)], workers[Number(i)]))
     .replace(/([ \t]*)\u0000script (\d+)\u0000/g, (_, indent, i) => `${indent}${Number(i) === 0 ? `${carried}\n${indent}` : ''}<script>${scripts[Number(i)]}</script>`)
     .replace(/([ \t]*)\u0000modules\u0000\n/, (_, indent) =>
       [

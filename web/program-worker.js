@@ -22,10 +22,11 @@
 //                                     module to a worker): the page runs
 //                                     the program itself
 // The first run's worker, named 'first-run' (boot.js), is sent nothing to
-// start. It compiles the program itself (from valkaron.wasm beside its
-// script, or from self.valkaronProgramText, the bytes that the single-file
-// page carries) and runs it with an empty file store; where it cannot
-// compile the program it posts {type: 'refused'}.
+// start. It compiles the program itself (from self.valkaronProgramText,
+// the bytes that the single-file page carries, or else from
+// self.valkaronProgramUrl, valkaron.wasm beside the page) and runs it with
+// an empty file store; where it cannot compile the program it posts
+// {type: 'refused'}.
 // Up to the program's first read (or its end), what it would post goes in
 // one message, which the page handles in one task (one message at a time,
 // the browser may draw the page between any two of them before the prompt
@@ -44,11 +45,10 @@
 //                                      or with {type: 'refused'} when the
 //                                      module cannot be instantiated
 // The page bundles this module, with the program's glue, as a classic
-// script of its own (page-build.mjs: program-worker.js beside the page, or
-// its text inside the single-file page) and starts it from a Blob URL,
-// which works served and from a file opened from disk alike; the first
-// run's worker is started by boot.js as the page begins to load, from this
-// file served, from the text in the single file.
+// script that the page carries as text (page-build.mjs), and starts every
+// worker from a Blob URL of it, which works served and from a file opened
+// from disk alike; the first run's worker is started by boot.js as the
+// page begins to load.
 import createValkaron from './valkaron.js';
 import { compileProgramFrom } from './program-source.js';
 
@@ -198,7 +198,7 @@ self.onmessage = ({ data }) => {
 if (self.name === 'first-run') {
   const text = self.valkaronProgramText;
   held = { messages: [], transfer: [] };
-  compileProgramFrom(typeof text === 'string' ? { text } : { url: new URL('valkaron.wasm', self.location.href) }).then(
+  compileProgramFrom(typeof text === 'string' ? { text } : { url: self.valkaronProgramUrl }).then(
     (module) => {
       handOver = module;
       send({ type: 'compiled' });

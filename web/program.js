@@ -67,11 +67,10 @@ function pageFunctions() {
   return functionsLoading;
 }
 
-// The workers' script (program-worker.js, a classic script): the text
-// boot.js fetched as the page began to load, or else the file beside this
-// module. Settles once a worker can be started from workerUrl, or workers
-// are refused.
-const workerScript = (globalThis.valkaronWorkerSource ?? fetchWorkerSource())
+// The workers' script (program-worker.js, a classic script), as the page
+// carries it (boot.js). Settles once a worker can be started from
+// workerUrl, or workers are refused.
+const workerScript = (globalThis.valkaronWorkerSource ?? Promise.reject(new Error('the page carries no worker script')))
   .then((text) => {
     workerUrl = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
   })
@@ -79,12 +78,6 @@ const workerScript = (globalThis.valkaronWorkerSource ?? fetchWorkerSource())
     console.warn('the program runs on the page: the worker\'s script is missing:', error);
     workersRefused = true;
   });
-
-async function fetchWorkerSource() {
-  const reply = await fetch(new URL('program-worker.js', import.meta.url));
-  if (!reply.ok) throw new Error(`program-worker.js: ${reply.status} ${reply.statusText}`);
-  return reply.text();
-}
 
 function prepareWorker() {
   if (spare !== null || workersRefused || workerUrl === null || typeof Worker === 'undefined') return;

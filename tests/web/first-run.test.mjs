@@ -1,10 +1,10 @@
 // The first run starts before the page's modules have arrived: the worker
-// that the script at the top of the page starts loads its script
-// (program-worker.js) and the program itself, and the page takes what the
-// run has written once its modules are here. Served, with one file or
-// another held back on its way to the page, the run is the console
-// program's, whichever comes last; without the worker's script the program
-// runs on the page.
+// that the script at the top of the page starts from the worker's script
+// that the page carries fetches the program itself, and the page takes
+// what the run has written once its modules are here. Served, with one
+// file or another held back on its way to the page, the run is the
+// console program's, whichever comes last; without the program the page
+// says that it could not run, whenever the answer comes.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -60,18 +60,18 @@ test('the first run comes up in its worker while the page\'s modules are held ba
 });
 
 // Missing and late, the worker fails only after the page has taken the run.
-test('the worker\'s script held back past the program\'s compiling, or missing, at once or late', TIMEOUT, async () => {
+test('the program held back past the page\'s modules, or missing, at once or late', TIMEOUT, async () => {
   const linux = linuxRun(FULL_INPUT);
-  for (const [missing, late, thread] of [
-    [false, false, 'worker'],
-    [true, false, 'page'],
-    [true, true, 'page'],
-  ]) {
-    const { page, close } = await openWith('program-worker.js', { missing, late });
-    await wholeRun(page, linux);
-    assert.equal(await page.evaluate(() => window.valkaron.programThread), thread, `missing: ${missing}, late: ${late}`);
-    const errors = page.errors.filter((e) => !/404/.test(e));
-    assert.deepEqual(errors, [], `missing: ${missing}, late: ${late}`);
-    await close();
+  const { page, close } = await openWith('valkaron.wasm');
+  await wholeRun(page, linux);
+  assert.equal(await page.evaluate(() => window.valkaron.programThread), 'worker');
+  assert.deepEqual(page.errors, []);
+  await close();
+  for (const late of [false, true]) {
+    const { page: missing, close: closeMissing } = await openWith('valkaron.wasm', { missing: true, late });
+    await missing.waitForFunction(() => !document.getElementById('ending').hidden, { timeout: 30000 });
+    assert.match(await missing.$eval('#status', (status) => status.textContent), /^The program could not run: /, `late: ${late}`);
+    assert.equal(await missing.evaluate(() => window.valkaron.running), false);
+    await closeMissing();
   }
 });

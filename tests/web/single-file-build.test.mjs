@@ -4,8 +4,9 @@
 // not preloaded, a chunk shared by both preloaded; the style sheets are one
 // sheet, a classic script goes inline. As one file, everything is inside
 // it: the modules, the style sheets, the program compressed, a notice at
-// its head. A worker's script is one classic script: served, a file
-// beside the page; in one file, inert text ahead of the classic scripts.
+// its head. A worker's script is one classic script that the page
+// carries, served and in one file, as inert text ahead of the classic
+// scripts.
 // A page that would still fetch something is refused with a message
 // saying what.
 import assert from 'node:assert/strict';
@@ -112,12 +113,13 @@ test('as one file: the modules, the style sheets and the program compressed insi
   assert.deepEqual(bundles.map((m) => m[1]), ['main.js']);
   for (const text of ['FIRST-MODULE', 'SHARED-MODULE', 'LATER-MODULE', 'PROGRAM-GLUE']) assert.ok(bundles[0][2].includes(text), text);
   const after = html.slice(bundles[0].index + bundles[0][0].length);
-  const scripts = [...after.matchAll(/<script( type="module")?>([\s\S]*?)<\/script>/g)];
+  const scripts = [...after.matchAll(/<script( type="module"(?: blocking="render")?)?>([\s\S]*?)<\/script>/g)];
   assert.equal(scripts.length, 3);
   assert.equal(scripts[0][1], undefined);
   assert.match(scripts[0][2], /\.type="importmap"/);
   assert.match(scripts[0][2], /"valkaron\/"\+e\.dataset\.module/);
   assert.equal(scripts[1][2], 'import "valkaron/main.js";');
+  assert.equal(scripts[1][1], ' type="module" blocking="render"');
   assert.match(scripts[0][2], /window\.valkaronModules=\{\}/);
   assert.match(scripts[2][2], /^if\(!HTMLScriptElement\.supports\?\.\("importmap"\)\)for\(const u of Object\.values\(window\.valkaronModules\)\)await import\(u\)/);
   for (const [, type, text] of scripts) if (type) assert.doesNotMatch(text, /FIRST-MODULE/);
@@ -130,10 +132,10 @@ test('as one file: the modules, the style sheets and the program compressed insi
 
 // A worker's script, <script type="text/x-worker" src=W>: the text of a
 // classic script (no import or export left) that holds W, what W imports
-// and the program's glue, and runs as they would; served, the file W and
-// nothing in the page; in one file, script[data-file=W], inert, before the
-// classic script that reads it.
-test('a worker\'s script is one classic script that runs with all it imports: a file served, inert text in one file', async () => {
+// and the program's glue, and runs as they would: script[data-file=W],
+// inert, before the classic script that reads it, served and in one file
+// (in one file, the program's bytes come between them); served, no file W.
+test('a worker\'s script is one classic script that runs with all it imports, carried as inert text', async () => {
   const { folder, program } = page({
     'index.html': INDEX.replace('  <script src="boot.js">', '  <script type="text/x-worker" src="worker.js"></script>\n  <script src="boot.js">'),
     'worker.js': [
@@ -161,10 +163,12 @@ test('a worker\'s script is one classic script that runs with all it imports: a 
   const output = join(folder, 'out');
   const built = await servedPage(folder, output, program);
   assert.deepEqual(built.workers, ['worker.js']);
-  assert.deepEqual(runWorker(readFileSync(join(output, 'worker.js'), 'utf8')), ['SHARED-MODULE PROGRAM-GLUE']);
+  assert.ok(!readdirSync(output).includes('worker.js'), 'no file of its own');
   const served = readFileSync(join(output, 'index.html'), 'utf8');
-  assert.doesNotMatch(served, /worker\.js|x-worker/);
-  assert.match(served, /<html><head>\n {2}<script>window\.started="early";<\/script>/);
+  const servedCarried = /<html><head>\n {2}<script type="text\/plain" data-file="worker\.js">([^<]*)<\/script>\n {2}<script>window\.started="early";<\/script>/.exec(served);
+  assert.ok(servedCarried, 'served, the worker\'s script comes before the script that reads it');
+  assert.deepEqual(runWorker(servedCarried[1]), ['SHARED-MODULE PROGRAM-GLUE']);
+  assert.doesNotMatch(served, /x-worker/);
 
   // Its text is taken as it is in one file: none that would end its element.
   const ending = page({
@@ -172,6 +176,7 @@ test('a worker\'s script is one classic script that runs with all it imports: a 
     'worker.js': "self.onmessage = () => self.postMessage('<!--');\n",
   });
   await assert.rejects(singleFile(ending.folder, ending.program), /the worker worker\.js holds "<\/script" or "<!--"/);
+  await assert.rejects(servedPage(ending.folder, join(ending.folder, 'out'), ending.program), /the worker worker\.js holds "<\/script" or "<!--"/);
 });
 
 test('a page that would still fetch something, or whose modules cannot be bundled, is refused, saying what', async () => {
