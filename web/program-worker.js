@@ -22,10 +22,8 @@
 //                                     module to a worker): the page runs
 //                                     the program itself
 // The first run's worker, named 'first-run' (boot.js), is sent nothing to
-// start. It compiles the program itself (from self.valkaronProgramText,
-// the bytes that the single-file page carries, or else from
-// self.valkaronProgramUrl, valkaron.wasm beside the page) and runs it with
-// an empty file store; where it cannot compile the program it posts
+// start. It compiles the program itself (first-program.js) and runs it
+// with an empty file store; where it cannot compile the program it posts
 // {type: 'refused'}.
 // Up to the program's first read (or its end), what it would post goes in
 // one message, which the page handles in one task (one message at a time,
@@ -49,8 +47,10 @@
 // worker from a Blob URL of it, which works served and from a file opened
 // from disk alike; the first run's worker is started by boot.js as the
 // page begins to load.
+// (first-program.js first: the first run's compiling starts before the
+// program's glue is evaluated.)
+import { firstProgram } from './first-program.js';
 import createValkaron from './valkaron.js';
-import { compileProgramFrom } from './program-source.js';
 
 const files = new Map();
 const changed = new Set();
@@ -194,11 +194,11 @@ self.onmessage = ({ data }) => {
   }
 };
 
-// The first run: compiled here, so that nothing waits for the page.
-if (self.name === 'first-run') {
-  const text = self.valkaronProgramText;
+// The first run: compiled here (first-program.js), so that nothing waits
+// for the page.
+if (firstProgram !== null) {
   held = { messages: [], transfer: [] };
-  compileProgramFrom(typeof text === 'string' ? { text } : { url: self.valkaronProgramUrl }).then(
+  firstProgram.then(
     (module) => {
       handOver = module;
       send({ type: 'compiled' });
