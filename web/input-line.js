@@ -33,6 +33,7 @@ export function connectInputLine(document, programConsole) {
   });
   document.defaultView.matchMedia('(any-pointer: coarse)').addEventListener('change', update);
   onLanguage(update);
+  programConsole.onOpened(update);
   update();
 
   input.addEventListener('input', () => {

@@ -32,6 +32,12 @@ const elements = {
 
 const files = new Map();
 const programConsole = createConsole(elements.terminal);
+// The console is made but not yet in the page, and nothing on the page has
+// changed: a moment (50 ms at most) for the first run to reach its prompt.
+// With nothing to draw, the browser hands the page the run's messages as
+// soon as they come, and the page is set up, takes the run and shows the
+// banner and the prompt in that same task.
+await firstRunWaiting(50);
 connectInputLine(document, programConsole);
 const state = {
   terminal: programConsole.terminal,
@@ -276,8 +282,5 @@ elements.playAgain.addEventListener('click', () => {
   play();
 });
 
-// With nothing else left for the page's thread to do, a moment for the
-// first run to reach its prompt: the page then takes the run with all that
-// it has posted, and the console shows the banner and the prompt at once.
-await firstRunWaiting(50);
+// The first run, with all that it has posted (see above).
 play();

@@ -140,8 +140,6 @@ export function createConsole(element) {
   });
   const fit = new FitAddon();
   terminal.loadAddon(fit);
-  terminal.open(element);
-  measureRowsTogether(terminal);
   // Tab and Shift+Tab move the focus to the page's other controls, as in
   // any other field (a line takes no tabs).
   terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
@@ -168,8 +166,20 @@ export function createConsole(element) {
     const rows = Math.max(MIN_ROWS, size.rows);
     if (cols !== terminal.cols || rows !== terminal.rows) terminal.resize(cols, rows);
   };
-  resize();
-  new ResizeObserver(resize).observe(element);
+  // The terminal goes into the page when the first run starts (start()):
+  // made beforehand, it changes nothing on the page, which leaves the
+  // browser nothing to draw before the run's first output is in it.
+  let opened = false;
+  const onOpened = [];
+  const open = () => {
+    if (opened) return;
+    opened = true;
+    terminal.open(element);
+    measureRowsTogether(terminal);
+    resize();
+    new ResizeObserver(resize).observe(element);
+    for (const listener of onOpened) listener();
+  };
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => {
     terminal.options.theme = theme();
   });
@@ -263,6 +273,11 @@ export function createConsole(element) {
     onLineChange(listener) {
       onLine.push(listener);
     },
+    // Calls listener() once the terminal is in the page (its textarea
+    // with it).
+    onOpened(listener) {
+      onOpened.push(listener);
+    },
     // Calls listener(true) when a run starts to take input, listener(false)
     // when it has ended.
     onAccepting(listener) {
@@ -270,6 +285,7 @@ export function createConsole(element) {
     },
     // A fresh screen and input for a new run.
     start() {
+      open();
       // A fresh terminal needs no reset.
       if (runs++ > 0) terminal.reset();
       terminal.write(REVERSE_WRAPAROUND);
