@@ -7,11 +7,11 @@
 // first, and whatever the program reported before waits for them.
 // window.valkaron exposes the terminal and the run's state to tests and to
 // the browser's console.
-import { firstRunWaiting, functionsWorker, runProgram } from './program.js';
-import { createConsole } from './terminal.js';
-import { connectInputLine } from './input-line.js';
-import { startLanguage } from './language.js';
-import { say } from './messages.js';
+import { firstRunWaiting, functionsWorker, runProgram } from './program/runs.js';
+import { createConsole } from './console/terminal.js';
+import { connectInputLine } from './console/input-line.js';
+import { startLanguage } from './words/language.js';
+import { say } from './words/messages.js';
 
 performance.mark('valkaron-modules-evaluated');
 
@@ -70,7 +70,7 @@ let picturesLoading = null;
 const waiting = [];
 
 function loadPictures() {
-  picturesLoading ??= import('./pictures.js').then(({ createPictures }) => {
+  picturesLoading ??= import('./pictures/pictures.js').then(({ createPictures }) => {
     pictures = createPictures(document, { newWorker: functionsWorker });
     for (const call of waiting.splice(0)) call(pictures);
     return pictures;

@@ -13,7 +13,7 @@
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 
-import { startsOver } from '../../web/basins.js';
+import { startsOver } from '../../web/analysis/basins.js';
 import { axeViolations, browserSession, exitStatus, picturesDrawn, traceScreenshots, waitForText } from './chromium.mjs';
 import { RANGE_PROMPT, inputOf, linuxRun } from './reference.mjs';
 

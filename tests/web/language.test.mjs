@@ -12,9 +12,9 @@ import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 
-import en from '../../web/messages/en.js';
-import es from '../../web/messages/es.js';
-import de from '../../web/messages/de.js';
+import en from '../../web/words/messages/en.js';
+import es from '../../web/words/messages/es.js';
+import de from '../../web/words/messages/de.js';
 import { axeViolations, browserSession, exitStatus, picturesDrawn, preferring, waitForText } from './chromium.mjs';
 import { BUILD_WEB, FULL_SCRIPT, RANGE_PROMPT, SCREENSHOTS } from './reference.mjs';
 

@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { readCoords } from '../../web/coords.js';
+import { readCoords } from '../../web/pictures/coords.js';
 import { browserSession, exitStatus, picturesDrawn, waitForText } from './chromium.mjs';
 import {
   FULL_INPUT,

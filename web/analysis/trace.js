@@ -5,11 +5,11 @@
 // that held, and the points of a long series that are worth drawing. Nothing here draws; a
 // trace is what the program hands to the page after each pass:
 //   {stage, pass, header, csv, methods: [newton, bisection, third]}
-// (see program.js).
-import { valueLabel } from './format.js';
-import { ROLES } from './marks.js';
-import { countText, listOf, say } from './messages.js';
-import en from './messages/en.js';
+// (see program/runs.js).
+import { valueLabel } from '../words/format.js';
+import { ROLES } from '../draw/marks.js';
+import { countText, listOf, say } from '../words/messages.js';
+import en from '../words/messages/en.js';
 
 // How each method is named in sentences (at their start), and in short on
 // labels.

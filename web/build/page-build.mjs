@@ -240,7 +240,7 @@ export async function servedPage(source, output, program) {
 // Licence notices. The single file is handed on as it is, so it carries
 // the notices that its licences ask to go with every copy: the project's
 // own (LICENSE) and that of xterm.js, the terminal inside it.
-const SOURCE_ROOT = fileURLToPath(new URL('..', import.meta.url));
+const SOURCE_ROOT = fileURLToPath(new URL('../..', import.meta.url));
 const NOTICES = [
   ['VALKARON', 'LICENSE'],
   ['xterm.js, the terminal in this page', 'node_modules/@xterm/xterm/LICENSE'],
@@ -265,9 +265,9 @@ export function withNotice(html, notice) {
 // English come packed together (their JSON, gzip, in base64), unpacked
 // when one of them is chosen: written out they would make the file a
 // sixteenth larger. Such a table's default export is then a promise of it.
-const PACKED_TABLE = /[\\/]messages[\\/][a-z]+\.js$/;
+const PACKED_TABLE = /[\\/]words[\\/]messages[\\/][a-z]+\.js$/;
 function packedTables(source) {
-  const folder = join(source, 'messages');
+  const folder = join(source, 'words', 'messages');
   return {
     name: 'packed-tables',
     setup(build) {

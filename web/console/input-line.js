@@ -7,7 +7,7 @@
 //   form#console-line: input#console-input, button[type=submit],
 //   button#end-input; button#input-line-toggle; the attribute
 //   data-input-line ("auto", "shown" or "hidden") on #console.
-import { onLanguage, say } from './messages.js';
+import { onLanguage, say } from '../words/messages.js';
 
 export function connectInputLine(document, programConsole) {
   const get = (id) => document.getElementById(id);

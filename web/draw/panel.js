@@ -2,10 +2,10 @@
 // and the marks on it, worked out as plain data (panelLayout) and then
 // drawn as SVG (drawPanel).
 import { drawTicks } from './axes.js';
-import { tickLabel } from './format.js';
+import { tickLabel } from '../words/format.js';
 import { symbolPath } from './marks.js';
 import { finiteExtent, linearScale, padded, ticks } from './scale.js';
-import { pairYRange, sampleF } from './sample.js';
+import { pairYRange, sampleF } from '../analysis/sample.js';
 import { add, BOLD_CHAR_WIDTH, linePath, px } from './svg.js';
 
 export const ROW_HEIGHT = 15;

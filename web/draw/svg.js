@@ -1,5 +1,5 @@
 // Building SVG elements: the only place the pictures touch the document.
-import { wrap } from './format.js';
+import { wrap } from '../words/format.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
 

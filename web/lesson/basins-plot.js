@@ -8,13 +8,13 @@
 //   same root (x0, x1: its first and last start, written as JavaScript
 //   writes a number, the shortest decimal that reads back to the same
 //   double).
-import { drawTicks } from './axes.js';
-import { countsOf } from './basins.js';
-import { tickLabel, valueLabel, wrap } from './format.js';
-import { listOf, say } from './messages.js';
-import { linearScale, ticks } from './scale.js';
-import { add, beginPicture, BOLD_CHAR_WIDTH, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
-import { shortName } from './trace.js';
+import { drawTicks } from '../draw/axes.js';
+import { countsOf } from '../analysis/basins.js';
+import { tickLabel, valueLabel, wrap } from '../words/format.js';
+import { listOf, say } from '../words/messages.js';
+import { linearScale, ticks } from '../draw/scale.js';
+import { add, beginPicture, BOLD_CHAR_WIDTH, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
+import { shortName } from '../analysis/trace.js';
 
 const LEFT = 14;
 const { right: RIGHT, title: TITLE_Y } = MARGIN;

@@ -1,6 +1,6 @@
 // The picture #basins after each pass: where each start leads for the
 // methods of the pass that start from the guess. The program's own
-// methods run from every start in workers of their own (program.js's
+// methods run from every start in workers of their own (program/runs.js's
 // functionsWorker), the work cut into pieces shared among them; where no
 // worker starts, on the page a few starts at a time. The interval's strip
 // comes first, then the whole range; each is drawn as soon as its results
@@ -9,9 +9,9 @@
 // A new pass drops whatever is still being worked out for the last one.
 // The <svg> tells which pass it shows (data-stage, data-pass) and which of
 // its strips are complete (data-ready: "whole interval" when both are).
-import { guessMethods, runsOf, startsOver, stripRange, STRIPS } from './basins.js';
+import { guessMethods, runsOf, startsOver, stripRange, STRIPS } from '../analysis/basins.js';
 import { basinsLayout, drawBasins } from './basins-plot.js';
-import { clear } from './svg.js';
+import { clear } from '../draw/svg.js';
 
 // The starts of a strip are cut into pieces of at most this many.
 const PIECE = 101;

@@ -6,16 +6,16 @@
 // each method did: its updates, its evaluations, its observed order of
 // convergence beside the order of its update, and why it stopped. Worked out as plain data (convergenceLayout), then drawn
 // (drawConvergence). Long traces are thinned for drawing only.
-import { drawTicks } from './axes.js';
+import { drawTicks } from '../draw/axes.js';
 import { THEORETICAL_ORDER, flipping, median } from './explain.js';
-import { fullNumber, tickLabel, valueLabel, wrap } from './format.js';
-import { ROLES, symbolPath } from './marks.js';
-import { evaluationsByStep, measured } from './measures.js';
-import { listOf, say } from './messages.js';
-import { rootValue } from './roots.js';
-import { finiteExtent, linearScale, ticks } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
-import { decimate, orders, traceSummary } from './trace.js';
+import { fullNumber, tickLabel, valueLabel, wrap } from '../words/format.js';
+import { ROLES, symbolPath } from '../draw/marks.js';
+import { evaluationsByStep, measured } from '../analysis/measures.js';
+import { listOf, say } from '../words/messages.js';
+import { rootValue } from '../analysis/roots.js';
+import { finiteExtent, linearScale, ticks } from '../draw/scale.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
+import { decimate, orders, traceSummary } from '../analysis/trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 // The y axis's label has a line of its own under the title, the plot

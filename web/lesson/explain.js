@@ -6,11 +6,11 @@
 // against the order its update has at a simple root. Plain data: one
 // entry per method with the facts (updates, stop tests, root) and the
 // sentences, each a message of the table (messages.js).
-import { fullNumber, valueLabel } from './format.js';
-import { listOf, say } from './messages.js';
-import { AT_ROOT, nearestSextic, partnerOf, rootAt, rootValue, stageRootAt } from './roots.js';
-import { offByTolerance } from './tolerance.js';
-import { firstNotFinite, longName, orders, stopClauses } from './trace.js';
+import { fullNumber, valueLabel } from '../words/format.js';
+import { listOf, say } from '../words/messages.js';
+import { AT_ROOT, nearestSextic, partnerOf, rootAt, rootValue, stageRootAt } from '../analysis/roots.js';
+import { offByTolerance } from '../analysis/tolerance.js';
+import { firstNotFinite, longName, orders, stopClauses } from '../analysis/trace.js';
 
 // The order of each method's update at a simple root: Newton's, Schroder's
 // (Newton's on f/f') and Householder's as the program writes it (its

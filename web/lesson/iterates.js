@@ -3,9 +3,9 @@
 // Halley), the size of the step and the distance from the last iterate,
 // with the observed order where it is defined. A long trace is shown a
 // window of rows at a time.
-import { fullNumber } from './format.js';
-import { distances, orders, shortName, traceRows } from './trace.js';
-import { say } from './messages.js';
+import { fullNumber } from '../words/format.js';
+import { distances, orders, shortName, traceRows } from '../analysis/trace.js';
+import { say } from '../words/messages.js';
 
 export const ROWS_PER_PAGE = 50;
 // A window built a piece at a time: first the rows that its box shows at

@@ -4,10 +4,10 @@
 // arrow keys, then Enter or Reveal); then the step is shown with the
 // distance between the mark and the iterate, and a tally for the pass, in
 // a live region. The mark is drawn on the replay as a vertical line.
-import { valueLabel } from './format.js';
-import { say } from './messages.js';
-import { add } from './svg.js';
-import { shortName } from './trace.js';
+import { valueLabel } from '../words/format.js';
+import { say } from '../words/messages.js';
+import { add } from '../draw/svg.js';
+import { shortName } from '../analysis/trace.js';
 
 const SLIDER_STEPS = 1000;
 

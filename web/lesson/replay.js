@@ -9,15 +9,15 @@
 // the fixed points of its iteration marked. The view follows the iterates
 // as they close in. Worked out as plain data (replayFrame, replayLayout),
 // then drawn (drawReplay).
-import { drawTicks } from './axes.js';
-import { tickLabel, valueLabel, wrap } from './format.js';
-import { ROLES, symbolPath } from './marks.js';
-import { drawPanel, panelLayout } from './panel.js';
-import { finiteExtent, linearScale, padded, ticks } from './scale.js';
-import { F_RANGE, sampleF } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
-import { MODEL_KIND, shortName } from './trace.js';
-import { say } from './messages.js';
+import { drawTicks } from '../draw/axes.js';
+import { tickLabel, valueLabel, wrap } from '../words/format.js';
+import { ROLES, symbolPath } from '../draw/marks.js';
+import { drawPanel, panelLayout } from '../draw/panel.js';
+import { finiteExtent, linearScale, padded, ticks } from '../draw/scale.js';
+import { F_RANGE, sampleF } from '../analysis/sample.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
+import { MODEL_KIND, shortName } from '../analysis/trace.js';
+import { say } from '../words/messages.js';
 
 const { left: LEFT, title: TITLE_Y } = MARGIN;
 const RIGHT = MARGIN.right + 34; // room for g's axis

@@ -9,11 +9,11 @@
 import { convergenceLayout, drawConvergence } from './convergence.js';
 import { explainMethods, explainPass } from './explain.js';
 import { createIterateView, iterateTable, ROWS_PER_PAGE } from './iterates.js';
-import { say, sayIn } from './messages.js';
+import { say, sayIn } from '../words/messages.js';
 import { createPredict } from './predict.js';
 import { drawReplay, frameText, lastStep, replayFrame, replayLayout } from './replay.js';
-import { clear } from './svg.js';
-import { longName, shortName } from './trace.js';
+import { clear } from '../draw/svg.js';
+import { longName, shortName } from '../analysis/trace.js';
 
 // About how many frames Play shows of a long replay.
 const PLAY_FRAMES = 300;

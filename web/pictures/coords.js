@@ -10,7 +10,7 @@
 // Numbers stand in 25-character fields (an exponent is written with D, a
 // value that is not a number as 25 asterisks). Anything else is refused
 // with a message saying what is wrong; nothing is returned half read.
-import { say } from './messages.js';
+import { say } from '../words/messages.js';
 
 const SETS = 7;
 const LINES = SETS * 5;

@@ -2,12 +2,12 @@
 // West as negative; miles North, or South as negative), on a grid in miles
 // with the same scale both ways, each labelled with its number and its two
 // distances. Worked out as plain data (mapLayout), then drawn (drawMap).
-import { drawTicks } from './axes.js';
-import { inside, overlaps } from './boxes.js';
-import { formatMiles, mileTick } from './format.js';
-import { finiteExtent, linearScale, niceStep, padded, tickValues } from './scale.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, px, TITLE_LINE, titleLines } from './svg.js';
-import { say } from './messages.js';
+import { drawTicks } from '../draw/axes.js';
+import { inside, overlaps } from '../draw/boxes.js';
+import { formatMiles, mileTick } from '../words/format.js';
+import { finiteExtent, linearScale, niceStep, padded, tickValues } from '../draw/scale.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, px, TITLE_LINE, titleLines } from '../draw/svg.js';
+import { say } from '../words/messages.js';
 
 const LEFT = 58;
 const RIGHT = 18;

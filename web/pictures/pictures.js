@@ -6,17 +6,17 @@
 // the program's own function, to sample. Each picture is drawn in a task of
 // its own after the report (the program goes on at once), and drawn again
 // when its box changes width.
-import { createBasins } from './basins-view.js';
+import { createBasins } from '../lesson/basins-view.js';
 import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
-import { bracketRoot, closePairWindows, merged, PIECES, rootsOver, sexticOf } from './roots.js';
+import { bracketRoot, closePairWindows, merged, PIECES, rootsOver, sexticOf } from '../analysis/roots.js';
 import { createSizes } from './sizes.js';
-import { clear } from './svg.js';
-import { createTraceView } from './trace-view.js';
+import { clear } from '../draw/svg.js';
+import { createTraceView } from '../lesson/trace-view.js';
 import { warmUp } from './warm-up.js';
-import { say as words } from './messages.js';
+import { say as words } from '../words/messages.js';
 
 // Pictures are laid out at the width they are shown at, within limits, so
 // that their text keeps its size.
@@ -65,7 +65,7 @@ function layoutWidth(shown) {
 // #basins, #roots-plot, #map (SVG elements inside figures, most with a
 // placeholder paragraph) and #coords-message, all in the column #pictures.
 // newWorker() gives a Promise of a worker that serves the program's
-// functions (program.js), or of null.
+// functions (program/runs.js), or of null.
 export function createPictures(document, { newWorker = async () => null } = {}) {
   const get = (id) => document.getElementById(id);
   const column = get('pictures');

@@ -4,16 +4,16 @@
 // seven roots). Near the close root pairs each adds panels that zoom in so
 // that both roots of a pair are told apart. Worked out as plain data
 // (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
-import { inside, overlaps } from './boxes.js';
-import { valueLabel, wrap } from './format.js';
-import { ROLES, ROOT_SYMBOL } from './marks.js';
-import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from './panel.js';
-import { padded } from './scale.js';
-import { F_RANGE, zoomWindows } from './sample.js';
-import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from './svg.js';
-import { offByTolerance } from './tolerance.js';
-import { listOf, say } from './messages.js';
-import { reportedName, shortName } from './trace.js';
+import { inside, overlaps } from '../draw/boxes.js';
+import { valueLabel, wrap } from '../words/format.js';
+import { ROLES, ROOT_SYMBOL } from '../draw/marks.js';
+import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from '../draw/panel.js';
+import { padded } from '../draw/scale.js';
+import { F_RANGE, zoomWindows } from '../analysis/sample.js';
+import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
+import { offByTolerance } from '../analysis/tolerance.js';
+import { listOf, say } from '../words/messages.js';
+import { reportedName, shortName } from '../analysis/trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const STATUS_LINE = 15;

@@ -2,10 +2,10 @@
 // into pictures that are never shown, so that the first real pass is drawn
 // by code the browser has already compiled and tuned (each piece in a task
 // of its own).
-import { convergenceLayout, drawConvergence } from './convergence.js';
-import { createIterateView, iterateTable } from './iterates.js';
+import { convergenceLayout, drawConvergence } from '../lesson/convergence.js';
+import { createIterateView, iterateTable } from '../lesson/iterates.js';
 import { drawPlot, stagePlotLayout } from './plot.js';
-import { drawReplay, replayFrame, replayLayout } from './replay.js';
+import { drawReplay, replayFrame, replayLayout } from '../lesson/replay.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 

@@ -1,8 +1,8 @@
 // Starts the program's first run as soon as the page begins to load, in a
 // worker of its own, while the page's modules are still on their way.
 //
-// The worker's script (program-worker.js) comes with the page, as the text
-// of script[data-file="program-worker.js"], and the worker (named
+// The worker's script (worker.js) comes with the page, as the text
+// of script[data-file="program/worker.js"], and the worker (named
 // 'first-run') is started from a Blob of it: it starts with no request of
 // its own. Ahead of the script the Blob says where the program is: the
 // bytes that the single-file page carries (gzip, in base64, in
@@ -13,7 +13,7 @@
 // page's own thread, which is busy with the page's modules: a message to a
 // worker that has not yet started waits for that thread, so none is sent.
 //
-// For the page's modules (program.js):
+// For the page's modules (runs.js):
 //   window.valkaronProgram       a Promise of the compiled module, which
 //                                rejects when the worker cannot hand it
 //                                over (the page then compiles its own)
@@ -38,7 +38,7 @@
 
   const carried = (name) => document.querySelector(`script[data-file="${name}"]`);
   const wasm = carried('valkaron.wasm');
-  const script = carried('program-worker.js');
+  const script = carried('program/worker.js');
   const refuse = (why) => settle.reject(new Error(why));
   if (script === null) {
     // The page runs the program on its own thread.
@@ -71,7 +71,7 @@
     }),
   };
   // The messages in what the worker posted: up to the first read they come
-  // in one batch (program-worker.js).
+  // in one batch (worker.js).
   const unbatched = (data) => (data.type === 'batch' ? data.messages : [data]);
   // The compiled program, whenever it comes (the page's modules take over
   // onmessage, not this listener).

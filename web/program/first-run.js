@@ -5,7 +5,7 @@
 // Promise of the compiled module, from self.valkaronProgramText (the bytes
 // that the single-file page carries) or else self.valkaronProgramUrl
 // (valkaron.wasm beside the page); in any other worker, null.
-import { compileProgramFrom } from './program-source.js';
+import { compileProgramFrom } from './source.js';
 
 function compileFirst() {
   const text = self.valkaronProgramText;

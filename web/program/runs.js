@@ -1,7 +1,7 @@
 // Glue to the program's WebAssembly module (valkaron.js and valkaron.wasm,
 // built from the same sources as the console program). The module is
 // fetched and compiled once; every run instantiates it afresh, in a Worker
-// of its own (program-worker.js), so a run starts from the program's first
+// of its own (worker.js), so a run starts from the program's first
 // statement with nothing left from the last one, and its computing never
 // holds up the page. Where a browser cannot start the worker, the run is
 // on the page itself. The program reaches the page only through the host
@@ -31,11 +31,11 @@
 // are the page's own instance of the module (which never runs the
 // program), called at once. A fault in a handler is logged and does not
 // stop the program.
-import { compileProgramFrom } from './program-source.js';
+import { compileProgramFrom } from './source.js';
 
 // The program on the page's own thread (with the program's glue), loaded
 // only when the page needs it: none of it is needed for the first prompt.
-const onPage = () => import('./program-here.js');
+const onPage = () => import('./on-page.js');
 
 let compiled = null;
 let functions = null;
@@ -67,7 +67,7 @@ function pageFunctions() {
   return functionsLoading;
 }
 
-// The workers' script (program-worker.js, a classic script), as the page
+// The workers' script (worker.js, a classic script), as the page
 // carries it (boot.js). Settles once a worker can be started from
 // workerUrl, or workers are refused.
 const workerScript = (globalThis.valkaronWorkerSource ?? Promise.reject(new Error('the page carries no worker script')))
@@ -121,7 +121,7 @@ function takeFirstRun(files) {
 }
 
 // A worker of its own that serves the program's functions without running
-// the program (program-worker.js), or null where none can be started.
+// the program (worker.js), or null where none can be started.
 export async function functionsWorker() {
   const [module] = await Promise.all([compileProgram(), workerScript]);
   if (workersRefused || workerUrl === null || typeof Worker === 'undefined') return null;

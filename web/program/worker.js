@@ -1,5 +1,5 @@
 // One run of the program in a Worker of its own, so that its computing
-// never holds up the page. The page (program.js) starts the run with
+// never holds up the page. The page (runs.js) starts the run with
 //   {type: 'start', module, files}
 // (the compiled WebAssembly.Module and the file store, a Map) and answers
 // each read with {type: 'line', bytes}. The worker posts, in the order the
@@ -22,7 +22,7 @@
 //                                     module to a worker): the page runs
 //                                     the program itself
 // The first run's worker, named 'first-run' (boot.js), is sent nothing to
-// start. It compiles the program itself (first-program.js) and runs it
+// start. It compiles the program itself (first-run.js) and runs it
 // with an empty file store; where it cannot compile the program it posts
 // {type: 'refused'}.
 // Up to the program's first read (or its end), what it would post goes in
@@ -43,13 +43,13 @@
 //                                      or with {type: 'refused'} when the
 //                                      module cannot be instantiated
 // The page bundles this module, with the program's glue, as a classic
-// script that the page carries as text (page-build.mjs), and starts every
+// script that the page carries as text (build/page-build.mjs), and starts every
 // worker from a Blob URL of it, which works served and from a file opened
 // from disk alike; the first run's worker is started by boot.js as the
 // page begins to load.
-// (first-program.js first: the first run's compiling starts before the
+// (first-run.js first: the first run's compiling starts before the
 // program's glue is evaluated.)
-import { firstProgram } from './first-program.js';
+import { firstProgram } from './first-run.js';
 import createValkaron from './valkaron.js';
 
 const files = new Map();
@@ -194,7 +194,7 @@ self.onmessage = ({ data }) => {
   }
 };
 
-// The first run: compiled here (first-program.js), so that nothing waits
+// The first run: compiled here (first-run.js), so that nothing waits
 // for the page.
 if (firstProgram !== null) {
   held = { messages: [], transfer: [] };

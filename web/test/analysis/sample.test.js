@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { closePairWindows } from '../roots.js';
-import { sampleF, signChanges, zoomWindows } from '../sample.js';
-import { standInF } from '../test-support/stand_in_f.js';
-import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
+import { closePairWindows } from '../../analysis/roots.js';
+import { sampleF, signChanges, zoomWindows } from '../../analysis/sample.js';
+import { standInF } from '../../test-support/stand_in_f.js';
+import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
 
 const CLOSE_PAIRS = closePairWindows(FOUND);
 

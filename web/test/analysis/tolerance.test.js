@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { offByTolerance } from '../tolerance.js';
+import { offByTolerance } from '../../analysis/tolerance.js';
 
 test('a difference is off only when it is at least the tolerance; one that is not a number is not', () => {
   const cases = [

@@ -1,9 +1,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { explainPass } from '../explain.js';
-import { rootAt } from '../roots.js';
-import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
+import { explainPass } from '../../lesson/explain.js';
+import { rootAt } from '../../analysis/roots.js';
+import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
 import {
   decimate,
   distances,
@@ -12,14 +12,14 @@ import {
   stopReason,
   traceCsv,
   traceRows,
-} from '../trace.js';
+} from '../../analysis/trace.js';
 import {
   bisectionTrace,
   halleyTrace,
   methodTrace,
   newtonTrace,
   passTrace,
-} from '../test-support/trace_fixture.js';
+} from '../../test-support/trace_fixture.js';
 
 const G_ROOTS = [-ROOTS[4], ROOTS[4]];
 const square = { f: (x) => x * x - 2, df: (x) => 2 * x };

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { END_OF_INPUT, replaceLine, takeRead, typedKeys, typeKey } from '../line-editor.js';
+import { END_OF_INPUT, replaceLine, takeRead, typedKeys, typeKey } from '../../console/line-editor.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
 

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { finiteExtent, linearScale, padded, ticks } from '../scale.js';
+import { finiteExtent, linearScale, padded, ticks } from '../../draw/scale.js';
 
 test('a linear scale maps the domain onto the range, reversed ranges included', () => {
   const s = linearScale([-2, 2], [400, 0]);

@@ -1,11 +1,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { countsOf, guessMethods, runsOf, startsOver, stripRange, STRIPS } from '../basins.js';
-import { basinsLayout, drawBasins } from '../basins-plot.js';
-import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
-import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
-import { methodTrace, passTrace } from '../test-support/trace_fixture.js';
+import { countsOf, guessMethods, runsOf, startsOver, stripRange, STRIPS } from '../../analysis/basins.js';
+import { basinsLayout, drawBasins } from '../../lesson/basins-plot.js';
+import { fakeDocument, findAll, withAttribute } from '../../test-support/fake_dom.js';
+import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
+import { methodTrace, passTrace } from '../../test-support/trace_fixture.js';
 
 test('the starts are evenly spaced from one end to the other, both ends exact, as many as each strip asks', () => {
   for (const [lo, hi, count] of [[-3.5, 4, 601], [-2, -1.6135, 201], [3.1415, 4, 201], [0.1, 0.3, 3]]) {

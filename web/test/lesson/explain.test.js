@@ -1,13 +1,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { explainMethod, flipping, neighbours, spacingAt, stalledBracket } from '../explain.js';
-import { evaluationsByStep, measured } from '../measures.js';
-import { countText, listOf, say } from '../messages.js';
-import { bracketRoot, closePairWindows, rootAt } from '../roots.js';
-import { standInF } from '../test-support/stand_in_f.js';
-import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
-import { bisectionTrace, halleyTrace, methodTrace, passTrace } from '../test-support/trace_fixture.js';
+import { explainMethod, flipping, neighbours, spacingAt, stalledBracket } from '../../lesson/explain.js';
+import { evaluationsByStep, measured } from '../../analysis/measures.js';
+import { countText, listOf, say } from '../../words/messages.js';
+import { bracketRoot, closePairWindows, rootAt } from '../../analysis/roots.js';
+import { standInF } from '../../test-support/stand_in_f.js';
+import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
+import { bisectionTrace, halleyTrace, methodTrace, passTrace } from '../../test-support/trace_fixture.js';
 
 const next = (x) => x + spacingAt(x);
 const G_ROOTS = [-ROOTS[4], ROOTS[4]];

@@ -1,13 +1,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { convergenceLayout, drawConvergence } from '../convergence.js';
-import { iterateTable, pageWindow } from '../iterates.js';
-import { drawReplay, frameText, lastStep, methodFrame, replayFrame, replayLayout, viewOf } from '../replay.js';
-import { ROLES } from '../marks.js';
-import { ROOTS } from '../test-support/stand_in_roots.js';
-import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
-import { standInF } from '../test-support/stand_in_f.js';
+import { convergenceLayout, drawConvergence } from '../../lesson/convergence.js';
+import { iterateTable, pageWindow } from '../../lesson/iterates.js';
+import { drawReplay, frameText, lastStep, methodFrame, replayFrame, replayLayout, viewOf } from '../../lesson/replay.js';
+import { ROLES } from '../../draw/marks.js';
+import { ROOTS } from '../../test-support/stand_in_roots.js';
+import { fakeDocument, findAll, withAttribute } from '../../test-support/fake_dom.js';
+import { standInF } from '../../test-support/stand_in_f.js';
 import {
   bisectionTrace,
   haloG,
@@ -15,7 +15,7 @@ import {
   methodTrace,
   newtonTrace,
   passTrace,
-} from '../test-support/trace_fixture.js';
+} from '../../test-support/trace_fixture.js';
 
 const svgOf = () => fakeDocument().createElementNS('http://www.w3.org/2000/svg', 'svg');
 

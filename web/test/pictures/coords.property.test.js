@@ -9,11 +9,11 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import fc from 'fast-check';
 
-import { MAX_BYTES, fieldValue, readCoords } from '../coords.js';
-import { drawMap, mapLayout } from '../map.js';
-import { fakeDocument, findAll } from '../test-support/fake_dom.js';
+import { MAX_BYTES, fieldValue, readCoords } from '../../pictures/coords.js';
+import { drawMap, mapLayout } from '../../pictures/map.js';
+import { fakeDocument, findAll } from '../../test-support/fake_dom.js';
 
-const FULL_RUN = new Uint8Array(readFileSync(new URL('../../tests/e2e/data/full_run_coords.dat', import.meta.url)));
+const FULL_RUN = new Uint8Array(readFileSync(new URL('../../../tests/e2e/data/full_run_coords.dat', import.meta.url)));
 const TEXT = Buffer.from(FULL_RUN).toString('latin1');
 const LINES = TEXT.slice(0, -2).split('\r\n');
 const bytesOf = (text) => new Uint8Array(Buffer.from(text, 'latin1'));

@@ -2,9 +2,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
-import { fieldValue, parseCoords, readCoords } from '../coords.js';
+import { fieldValue, parseCoords, readCoords } from '../../pictures/coords.js';
 
-const FULL_RUN = readFileSync(new URL('../../tests/e2e/data/full_run_coords.dat', import.meta.url));
+const FULL_RUN = readFileSync(new URL('../../../tests/e2e/data/full_run_coords.dat', import.meta.url));
 const text = FULL_RUN.toString('latin1');
 
 test('the coordinates file of a full run gives its seven sets', () => {

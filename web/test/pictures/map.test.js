@@ -2,14 +2,14 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
-import { readCoords } from '../coords.js';
-import { formatMiles, mileTick } from '../format.js';
-import { drawMap, mapLayout, placeLabels } from '../map.js';
-import { overlaps } from '../boxes.js';
-import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
+import { readCoords } from '../../pictures/coords.js';
+import { formatMiles, mileTick } from '../../words/format.js';
+import { drawMap, mapLayout, placeLabels } from '../../pictures/map.js';
+import { overlaps } from '../../draw/boxes.js';
+import { fakeDocument, findAll, withAttribute } from '../../test-support/fake_dom.js';
 
 const FULL_RUN = readCoords(
-  new Uint8Array(readFileSync(new URL('../../tests/e2e/data/full_run_coords.dat', import.meta.url))),
+  new Uint8Array(readFileSync(new URL('../../../tests/e2e/data/full_run_coords.dat', import.meta.url))),
 ).sets;
 
 test('each set sits at its miles East and North, one mile as long both ways', () => {

@@ -1,13 +1,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { overlaps } from '../boxes.js';
-import { bandBox } from '../panel.js';
-import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../plot.js';
-import { fakeDocument, findAll, withAttribute } from '../test-support/fake_dom.js';
-import { standInF } from '../test-support/stand_in_f.js';
-import { closePairWindows } from '../roots.js';
-import { FOUND, ROOTS } from '../test-support/stand_in_roots.js';
+import { overlaps } from '../../draw/boxes.js';
+import { bandBox } from '../../draw/panel.js';
+import { drawPlot, runPlotLayout, stagePlotLayout, verdict } from '../../pictures/plot.js';
+import { fakeDocument, findAll, withAttribute } from '../../test-support/fake_dom.js';
+import { standInF } from '../../test-support/stand_in_f.js';
+import { closePairWindows } from '../../analysis/roots.js';
+import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
 
 const pairs = closePairWindows(FOUND);
 

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { createSizes } from '../sizes.js';
+import { createSizes } from '../../pictures/sizes.js';
 
 // A ResizeObserver and animation frames run by hand.
 function fakeWindow() {

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { fullNumber, tickLabel, valueLabel, wrap } from '../format.js';
+import { fullNumber, tickLabel, valueLabel, wrap } from '../../words/format.js';
 
 test('tick labels show what the step needs and no rounding noise', () => {
   const cases = [

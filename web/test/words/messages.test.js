@@ -1,9 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import en from '../messages/en.js';
-import es from '../messages/es.js';
-import de from '../messages/de.js';
-import { countText, preferredLanguage, say, setLanguage } from '../messages.js';
+import en from '../../words/messages/en.js';
+import es from '../../words/messages/es.js';
+import de from '../../words/messages/de.js';
+import { countText, preferredLanguage, say, setLanguage } from '../../words/messages.js';
 
 // The {places} of a message, over all its forms.
 function places(message) {
