@@ -7,9 +7,13 @@
 //   {stage, pass, header, csv, methods: [newton, bisection, third]}
 // (see program/runs.js).
 import { valueLabel } from '../words/format.js';
-import { ROLES } from '../draw/marks.js';
 import { countText, listOf, say } from '../words/messages.js';
 import en from '../words/messages/en.js';
+
+// The roles of a pass's three methods, in run order: Newton's method,
+// bisection, and the stage's third method. The summaries of a trace say
+// each method's role; the pictures mark each role in a way of its own.
+export const ROLES = ['newton', 'bisection', 'third'];
 
 // How each method is named in sentences (at their start), and in short on
 // labels.
@@ -154,7 +158,7 @@ export function methodSummary(m, role) {
 
 // The summaries of a trace's three methods, in run order.
 export function traceSummary(trace) {
-  return trace.methods.map((m, i) => methodSummary(m, ROLES[i].role));
+  return trace.methods.map((m, i) => methodSummary(m, ROLES[i]));
 }
 
 // The points of a series worth drawing at `columns` pixel columns: in each

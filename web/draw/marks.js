@@ -1,15 +1,14 @@
 // How the pictures tell the three methods of a pass apart without colour:
-// each role has its symbol and its line's dash style (the colour comes
-// from the role's class in the style sheets).
+// each role (analysis/trace.js, ROLES) has its symbol and its line's dash
+// style (the colour comes from the role's class in the style sheets).
 import { px } from './svg.js';
 
-// The three methods of a pass in run order: Newton's method, bisection,
-// and the stage's third method.
-export const ROLES = [
-  { role: 'newton', symbol: 'circle', dash: null },
-  { role: 'bisection', symbol: 'square', dash: '7 4' },
-  { role: 'third', symbol: 'diamond', dash: '2 3' },
-];
+// Each role's marks, by the role.
+export const MARKS = {
+  newton: { symbol: 'circle', dash: null },
+  bisection: { symbol: 'square', dash: '7 4' },
+  third: { symbol: 'diamond', dash: '2 3' },
+};
 
 // The roots of the run's plot.
 export const ROOT_SYMBOL = 'circle';

@@ -9,7 +9,7 @@
 import { drawTicks } from '../draw/axes.js';
 import { THEORETICAL_ORDER, flipping, median } from './explain.js';
 import { fullNumber, tickLabel, valueLabel, wrap } from '../words/format.js';
-import { ROLES, symbolPath } from '../draw/marks.js';
+import { MARKS, symbolPath } from '../draw/marks.js';
 import { evaluationsByStep, measured } from '../analysis/measures.js';
 import { listOf, say } from '../words/messages.js';
 import { rootValue } from '../analysis/roots.js';
@@ -78,7 +78,7 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH, measure = 'roo
   const zeroY = box.top + box.height + ZERO_STRIP / 2 + 2;
   const columns = Math.ceil(box.width);
 
-  const series = summaries.map((s, i) => {
+  const series = summaries.map((s) => {
     const pts = s.distances.points;
     const at = (k) => xScale.map(s.at(pts[k].step)) - box.left;
     const kept = decimate(pts.length, at, (k) => -Math.log10(pts[k].e), columns);
@@ -94,8 +94,8 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH, measure = 'roo
     }
     return {
       ...s,
-      symbol: ROLES[i].symbol,
-      dash: ROLES[i].dash,
+      symbol: MARKS[s.role].symbol,
+      dash: MARKS[s.role].dash,
       path: coords.map((c, k) => `${k === 0 ? 'M' : 'L'}${px(c.x)} ${px(c.y)}`).join(''),
       drawn: coords.length,
       coords,

@@ -11,12 +11,12 @@
 // then drawn (drawReplay).
 import { drawTicks } from '../draw/axes.js';
 import { tickLabel, valueLabel, wrap } from '../words/format.js';
-import { ROLES, symbolPath } from '../draw/marks.js';
+import { MARKS, symbolPath } from '../draw/marks.js';
 import { drawPanel, panelLayout } from '../draw/panel.js';
 import { finiteExtent, linearScale, padded, ticks } from '../draw/scale.js';
 import { F_RANGE, sampleF } from '../analysis/sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
-import { MODEL_KIND, shortName } from '../analysis/trace.js';
+import { MODEL_KIND, ROLES, shortName } from '../analysis/trace.js';
 import { say } from '../words/messages.js';
 
 const { left: LEFT, title: TITLE_Y } = MARGIN;
@@ -39,13 +39,13 @@ function pointAt(m, k) {
 
 // What one method shows at replay step `step`: where it stands (after at
 // most its own number of updates), the next iterate it moves to, and what
-// leads there.
+// leads there; role is the method's (analysis/trace.js, ROLES).
 export function methodFrame(m, step, role) {
   const n = m.iterates.length;
   const k = Math.min(step, n);
   const done = step >= n;
   const kind = MODEL_KIND[m.method] ?? 'fixed-point';
-  const frame = { method: m.method, role: role.role, symbol: role.symbol, dash: role.dash, kind, k, updates: n, done };
+  const frame = { method: m.method, role, symbol: MARKS[role].symbol, dash: MARKS[role].dash, kind, k, updates: n, done };
   frame.current = pointAt(m, k);
   frame.next = done ? null : pointAt(m, k + 1);
   if (kind === 'bracket') {

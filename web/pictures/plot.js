@@ -6,14 +6,14 @@
 // (stagePlotLayout, runPlotLayout), then drawn (drawPlot).
 import { inside, overlaps } from '../draw/boxes.js';
 import { valueLabel, wrap } from '../words/format.js';
-import { ROLES, ROOT_SYMBOL } from '../draw/marks.js';
+import { MARKS, ROOT_SYMBOL } from '../draw/marks.js';
 import { assignRows, bandBox, drawPanel, panelLayout, ROW_HEIGHT } from '../draw/panel.js';
 import { padded } from '../draw/scale.js';
 import { F_RANGE, zoomWindows } from '../analysis/sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
 import { offByTolerance } from '../analysis/tolerance.js';
 import { listOf, say } from '../words/messages.js';
-import { reportedName, shortName } from '../analysis/trace.js';
+import { reportedName, ROLES, shortName } from '../analysis/trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const STATUS_LINE = 15;
@@ -57,14 +57,14 @@ function statusChars(width) {
 }
 
 function methodMarks(report) {
-  return ROLES.map(({ role, symbol }, row) => {
+  return ROLES.map((role, row) => {
     const name = RESULT_NAMES[role](report);
     const value = report[role];
     return {
       value,
       label: name,
       text: `${name} ${valueLabel(value)}`,
-      symbol,
+      symbol: MARKS[role].symbol,
       className: role,
       row,
       attributes: { 'data-method': role },

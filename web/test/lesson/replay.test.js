@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import { convergenceLayout, drawConvergence } from '../../lesson/convergence.js';
 import { iterateTable, pageWindow } from '../../lesson/iterates.js';
 import { drawReplay, frameText, lastStep, methodFrame, replayFrame, replayLayout, viewOf } from '../../lesson/replay.js';
-import { ROLES } from '../../draw/marks.js';
+import { ROLES } from '../../analysis/trace.js';
 import { ROOTS } from '../../test-support/stand_in_roots.js';
 import { fakeDocument, findAll, withAttribute } from '../../test-support/fake_dom.js';
 import { standInF } from '../../test-support/stand_in_f.js';
