@@ -7,24 +7,26 @@ import { LANGUAGES, onLanguage, preferredLanguage, sayIn, setLanguage } from './
 
 const KEY = 'valkaron-language';
 
-// Storage may be refused (a page opened from disk, private windows).
-function remembered() {
+// Storage may be refused (a page opened from disk, private windows): the
+// window's localStorage throws when it is read, or when it is written to.
+function remembered(window) {
   try {
-    return localStorage.getItem(KEY);
+    return window.localStorage.getItem(KEY);
   } catch {
     return null;
   }
 }
 
-function remember(code) {
+function remember(window, code) {
   try {
-    localStorage.setItem(KEY, code);
+    window.localStorage.setItem(KEY, code);
   } catch {
     // The choice holds for this visit only.
   }
 }
 
 export function startLanguage(document, onChange) {
+  const window = document.defaultView;
   const select = document.getElementById('language');
   select.replaceChildren(
     ...Object.entries(LANGUAGES).map(([code, name]) => {
@@ -42,11 +44,11 @@ export function startLanguage(document, onChange) {
     onChange(code);
   });
   select.addEventListener('change', () => {
-    remember(select.value);
+    remember(window, select.value);
     setLanguage(select.value);
   });
-  const navigator = document.defaultView.navigator;
-  const chosen = remembered();
+  const { navigator } = window;
+  const chosen = remembered(window);
   const code = chosen in LANGUAGES ? chosen : preferredLanguage(navigator.languages ?? [navigator.language]);
   select.value = 'en';
   return setLanguage(code);
