@@ -95,6 +95,10 @@ function rootsOf(h, far) {
   return PIECES.map((p, i) => (p.far === far ? rootsOver(h, i) : [])).reduce(merged, []);
 }
 
+// The roots of h over the stages' range, searched for as f's are: those of
+// Halley's own function g, in increasing order.
+export const stageRoots = (h) => rootsOf(h, false);
+
 // Q's sign against 0 as the sign of poly1 (the first polynomial procedure)
 // against x.
 export const sexticOf = (poly1) => (x) => poly1(x) - x;
@@ -103,9 +107,9 @@ export const sexticOf = (poly1) => (x) => poly1(x) - x;
 export function findRoots(f, poly1 = null) {
   const q = poly1 && sexticOf(poly1);
   return {
-    roots: rootsOf(f, false),
+    roots: stageRoots(f),
     far: rootsOf(f, true),
-    sextic: q ? merged(rootsOf(q, false), rootsOf(q, true)) : [],
+    sextic: q ? merged(stageRoots(q), rootsOf(q, true)) : [],
   };
 }
 

@@ -11,7 +11,7 @@ import { MAX_BYTES, readCoords } from './coords.js';
 import { createJobs } from './jobs.js';
 import { drawMap, mapLayout } from './map.js';
 import { drawPlot, runPlotLayout, stagePlotLayout } from './plot.js';
-import { bracketRoot, closePairWindows, merged, PIECES, rootsOver, sexticOf } from '../analysis/roots.js';
+import { closePairWindows, merged, PIECES, rootsOver, sexticOf, stageRoots } from '../analysis/roots.js';
 import { createSizes } from './sizes.js';
 import { clear } from '../draw/svg.js';
 import { createTraceView } from '../lesson/trace-view.js';
@@ -23,15 +23,16 @@ import { say as words } from '../words/messages.js';
 const MIN_WIDTH = 360;
 const MAX_WIDTH = 720;
 
-// The roots of f and of its sextic factor, and Halley's g's two roots,
-// found once from the program's own functions (the same in every run), a
-// range at a time, each in a task of its own (timed as the performance
-// measure valkaron-roots): {found, gRoots}.
+// The roots of f and of its sextic factor, and Halley's g's roots, found
+// once from the program's own functions (the same in every run), a range at
+// a time, each in a task of its own (timed as the performance measure
+// valkaron-roots): {found, gRoots}.
 let known = null;
 const learnt = new Set();
 
 // Learns the roots of `what` ('f' or 'sextic') over piece i of the search
-// with h, once; g's roots come with f's first piece.
+// with h, once; g's roots, searched for over the stages' whole range, come
+// with f's first piece.
 function learn(what, i, h, g = null) {
   const key = `${what} ${i}`;
   if (learnt.has(key) || (known === null && key !== 'f 0')) return;
@@ -39,7 +40,7 @@ function learn(what, i, h, g = null) {
   const start = performance.now();
   const roots = rootsOver(h, i);
   if (known === null) {
-    const gRoots = g ? [bracketRoot(g, -3, -0.5).root, bracketRoot(g, 0.5, 3).root] : null;
+    const gRoots = g ? stageRoots(g) : null;
     known = { found: { roots: [], far: [], sextic: [] }, gRoots };
   }
   const found = known.found;

@@ -23,13 +23,15 @@ function powers(x) {
   return { x2, x3, x4, x5, x6: x5 * x };
 }
 
+// A stand-in for Halley's own function g, a factor of f.
+export const standInG = (x) => Math.exp(-x * x) * 5 - 1;
+
 export function standInF(x) {
   const { x2, x3, x4, x5, x6 } = powers(x);
   const f1 = Math.exp(-(x2 * k)) * m;
-  const f2 = Math.exp(-x2) * 5 - 1;
   const f3 = x6 - x5 * c5 - x4 * c4 + x3 * c3;
   const f4 = x2 * c2 - x * c1 - c0;
-  return f1 * f2 * (f3 + f4);
+  return f1 * standInG(x) * (f3 + f4);
 }
 
 // A stand-in for the first polynomial procedure, x + Q(x)/E, with the

@@ -4,13 +4,13 @@ import { test } from 'node:test';
 import { explainMethod, flipping, neighbours, spacingAt, stalledBracket } from '../../lesson/explain.js';
 import { evaluationsByStep, measured } from '../../analysis/measures.js';
 import { countText, listOf, say } from '../../words/messages.js';
-import { bracketRoot, closePairWindows, rootAt } from '../../analysis/roots.js';
-import { standInF } from '../../test-support/stand_in_f.js';
+import { bracketRoot, closePairWindows, rootAt, stageRoots } from '../../analysis/roots.js';
+import { standInF, standInG } from '../../test-support/stand_in_f.js';
 import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
 import { bisectionTrace, halleyTrace, methodTrace, passTrace } from '../../test-support/trace_fixture.js';
 
 const next = (x) => x + spacingAt(x);
-const G_ROOTS = [-ROOTS[4], ROOTS[4]];
+const G_ROOTS = stageRoots(standInG);
 
 test('the roots are bracketed to neighbouring doubles, the close pairs among them', () => {
   assert.equal(FOUND.roots.length, 7);
