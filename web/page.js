@@ -12,6 +12,7 @@ import { createConsole } from './console/terminal.js';
 import { connectInputLine } from './console/input-line.js';
 import { startLanguage } from './words/language.js';
 import { say } from './words/messages.js';
+import { createTraceFile } from './analysis/trace-file.js';
 
 performance.mark('valkaron-modules-evaluated');
 
@@ -42,9 +43,6 @@ connectInputLine(document, programConsole);
 const state = {
   terminal: programConsole.terminal,
   files,
-  // trace.csv so far: its header, then every pass's rows, kept as Blobs
-  // (their bytes are held by the browser, not in the page's strings).
-  traceParts: [],
   runs: 0,
   running: false,
   // Whether the run has read a line: a run that has is in progress.
@@ -193,56 +191,31 @@ function showEnding(status) {
   elements.playAgain.focus();
 }
 
-// A pass's trace: its rows of trace.csv are kept as Blobs (their bytes are
-// held by the browser, not in the page's strings): as they come from a run
-// in a worker, else made a piece at a time in tasks of their own after the
-// program's; its values go to the pictures (which keep only the pass they
-// show).
-const PIECE = 1 << 15;
-let unsaved = [];
-
-// Keeps the next piece of the rows not yet kept; true while more wait.
-function keepPiece() {
-  if (unsaved.length === 0) return false;
-  const text = unsaved[0];
-  if (text instanceof Blob) {
-    state.traceParts.push(text);
-    unsaved.shift();
-  } else if (text.length <= PIECE) {
-    state.traceParts.push(new Blob([text]));
-    unsaved.shift();
-  } else {
-    state.traceParts.push(new Blob([text.slice(0, PIECE)]));
-    unsaved[0] = text.slice(PIECE);
-  }
-  return unsaved.length > 0;
-}
+// A pass's trace: its rows go to trace.csv, kept a piece at a time in
+// tasks of their own after the program's; its values go to the pictures
+// (which keep only the pass they show).
+const traceFile = createTraceFile();
 
 function keepRowsLater() {
-  if (keepPiece()) setTimeout(keepRowsLater, 0);
+  if (traceFile.keepPiece()) setTimeout(keepRowsLater, 0);
 }
 
 function onTrace(trace) {
-  if (unsaved.length === 0) setTimeout(keepRowsLater, 0);
-  if (state.traceParts.length === 0 && unsaved.length === 0) unsaved.push(trace.header);
-  unsaved.push(trace.csv);
+  if (!traceFile.waiting()) setTimeout(keepRowsLater, 0);
+  traceFile.add(trace);
   trace.csv = null;
   toPictures((p) => p.onTrace(trace));
 }
 
 // trace.csv of the run so far.
-state.traceCsv = () => {
-  while (keepPiece());
-  return new Blob(state.traceParts, { type: 'text/csv' });
-};
+state.traceCsv = () => traceFile.whole();
 
 async function play() {
   elements.ending.hidden = true;
   state.running = true;
   state.answered = false;
   state.exitStatus = null;
-  state.traceParts = [];
-  unsaved = [];
+  traceFile.clear();
   state.runs += 1;
   programConsole.start();
   if (pictures !== null || waiting.length > 0) toPictures((p) => p.reset());

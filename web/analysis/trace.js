@@ -184,10 +184,3 @@ export function decimate(count, at, value, columns) {
   }
   return kept;
 }
-
-// The whole trace.csv of a run so far: the header, then every pass's rows
-// in order.
-export function traceCsv(traces) {
-  if (traces.length === 0) return '';
-  return traces[0].header + traces.map((t) => t.csv).join('');
-}

@@ -2,7 +2,7 @@
 // in plain JavaScript for the tests of the trace pictures: small iterations
 // on the stand-in f (or on any function given), and traces written out
 // value by value where a test needs exact iterates.
-import { standInF } from './stand_in_f.js';
+import { standInF, standInG } from './stand_in_f.js';
 
 const HEADER = 'stage,pass,method,step,x,fx\n';
 
@@ -101,12 +101,10 @@ export function bisectionTrace(a, b, { f = standInF, maxits = 1000 } = {}) {
   });
 }
 
-export const haloG = (x) => 5 * Math.exp(-x * x) - 1;
-
 // Halley's iteration of g(x) = 5e^(-x^2) - 1 from x0.
 export function halleyTrace(x0, { f = standInF, limit = 100000 } = {}) {
   const iterates = [];
-  const gs = [haloG(x0)];
+  const gs = [standInG(x0)];
   const stoppedBy = [];
   let x = x0;
   for (let counter = 0; ; counter++) {
@@ -116,7 +114,7 @@ export function halleyTrace(x0, { f = standInF, limit = 100000 } = {}) {
     const g2 = (x * x * 20 - 10) * e;
     const next = x - (g * 2 * g1) / (g1 * g1 * 2 - g * g2);
     iterates.push(next);
-    gs.push(haloG(next));
+    gs.push(standInG(next));
     if (counter > limit) stoppedBy.push('limit');
     if (!(Math.abs(x - next) >= 1.0000000036274937e-15)) stoppedBy.push('step');
     x = next;

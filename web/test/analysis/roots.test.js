@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { AT_ROOT, rootAt, stageRoots } from '../../analysis/roots.js';
 import { standInF, standInG } from '../../test-support/stand_in_f.js';
-import { FOUND } from '../../test-support/stand_in_roots.js';
+import { FOUND, ROOTS } from '../../test-support/stand_in_roots.js';
 
 // Halley's g = 5 exp(-x²) - 1 is a factor of f: the search over the
 // stages' range finds its two roots, ±sqrt(ln 5), each where f has one of
@@ -22,4 +22,15 @@ test("g's roots are searched for over the stages' range, and are roots of f", ()
   // A function with no root over the range has none found.
   assert.deepEqual(stageRoots((x) => x * x + 1), []);
   assert.equal(stageRoots(standInF).length, 7);
+});
+
+test('the seven roots are told apart, the close pairs too', () => {
+  assert.deepEqual(
+    ROOTS.map((r) => rootAt(r, FOUND)),
+    [1, 2, 3, 4, 5, 6, 7],
+  );
+  assert.equal(rootAt(-1.61364659473712, FOUND), 2);
+  assert.equal(rootAt(-1.6134, FOUND), null, 'between the roots of a pair');
+  assert.equal(rootAt(54.3656357, FOUND), 8);
+  assert.equal(rootAt(NaN, FOUND), null);
 });

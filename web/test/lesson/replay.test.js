@@ -7,10 +7,9 @@ import { drawReplay, frameText, lastStep, methodFrame, replayFrame, replayLayout
 import { ROLES } from '../../analysis/trace.js';
 import { ROOTS } from '../../test-support/stand_in_roots.js';
 import { fakeDocument, findAll, withAttribute } from '../../test-support/fake_dom.js';
-import { standInF } from '../../test-support/stand_in_f.js';
+import { standInF, standInG } from '../../test-support/stand_in_f.js';
 import {
   bisectionTrace,
-  haloG,
   halleyTrace,
   methodTrace,
   newtonTrace,
@@ -52,7 +51,7 @@ test('each method stands at its own iterate and moves to the next; one that is d
 test("the tangent runs from the current point of f to the next iterate on the axis; Halley's on g", () => {
   const trace = stage4();
   const frame = replayFrame(trace, 2, 0);
-  const layout = replayLayout(frame, standInF, haloG, { width: 640 });
+  const layout = replayLayout(frame, standInF, standInG, { width: 640 });
   const svg = svgOf();
   drawReplay(svg, layout);
   const { xScale, yScale } = layout.panel;
@@ -74,7 +73,7 @@ test("the tangent runs from the current point of f to the next iterate on the ax
 
   // Following Halley instead: its model line sits on g.
   const h = replayFrame(trace, 2, 2);
-  const hl = replayLayout(h, standInF, haloG, { width: 640 });
+  const hl = replayLayout(h, standInF, standInG, { width: 640 });
   const hsvg = svgOf();
   drawReplay(hsvg, hl);
   assert.ok(h.xDomain[0] > 20);
@@ -103,7 +102,7 @@ test('deep in, the x ticks count from the point in focus', () => {
   const newton = methodTrace('newton', [-3], [-2.99, a, b, a, b], { stoppedBy: ['limit'] });
   const trace = passTrace(1, 1, [newton, bisectionTrace(-3.5, -2.5), methodTrace('householder', [-3], [a, b, a, b])]);
   const frame = replayFrame(trace, 4);
-  const layout = replayLayout(frame, standInF, haloG, { width: 640 });
+  const layout = replayLayout(frame, standInF, standInG, { width: 640 });
   assert.equal(layout.offset, a, "Newton stands at a after four updates");
   const svg = svgOf();
   drawReplay(svg, layout);
@@ -114,7 +113,7 @@ test('deep in, the x ticks count from the point in focus', () => {
   const axis = findAll(svg, (n) => n.textContent === `x − (${a})`);
   assert.equal(axis.length, 1);
   // Far from it, plain ticks.
-  assert.equal(replayLayout(replayFrame(trace, 0), standInF, haloG).offset, null);
+  assert.equal(replayLayout(replayFrame(trace, 0), standInF, standInG).offset, null);
 });
 
 test('the secant line passes through the last two points and meets the axis at the next iterate', () => {
