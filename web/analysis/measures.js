@@ -4,9 +4,6 @@
 // of f and its derivatives made by then. Plain data.
 import { distances } from './trace.js';
 
-export const MEASURES = ['root', 'residual', 'last'];
-export const AXES = ['updates', 'evaluations'];
-
 // The values of a method's points, by step: the start value (step 0) for a
 // method that starts from one point, then every iterate. A value of 0 has
 // no logarithm: such steps are listed in `zeros`, not in `points`; values
@@ -26,8 +23,8 @@ function measuredPoints(m, valueAt) {
   return { points, zeros, unusable };
 }
 
-// The series of one method for `measure`; root is the stage's root (for
-// 'root').
+// The series of one method for `measure`: 'root', 'residual' or 'last';
+// root is the stage's root (for 'root').
 export function measured(m, measure, root) {
   if (measure === 'last') return distances(m);
   if (measure === 'residual') return { reference: null, ...measuredPoints(m, (x, fx) => Math.abs(fx)) };
@@ -88,7 +85,3 @@ export function evaluationsByStep(m) {
   }
   return made;
 }
-
-// The evaluations the program counted for the method, all functions
-// together.
-export const evaluationsMade = (m) => m.evaluations.reduce((sum, e) => sum + e.count, 0);

@@ -25,6 +25,7 @@ const sign = (v) => (v > 0 ? 1 : v < 0 ? -1 : 0);
 // The two neighbouring doubles between which h changes sign in [lo, hi]
 // (h(lo) and h(hi) of opposite signs), or the double where h is 0; the
 // root is the one of them where |h| is least.
+// Test hook: exported for the unit tests.
 export function bracketRoot(h, lo, hi) {
   let a = lo;
   let b = hi;
@@ -104,6 +105,7 @@ export const stageRoots = (h) => rootsOf(h, false);
 export const sexticOf = (poly1) => (x) => poly1(x) - x;
 
 // The roots of f, and of Q when poly1 is given.
+// Test hook: exported for the unit tests.
 export function findRoots(f, poly1 = null) {
   const q = poly1 && sexticOf(poly1);
   return {

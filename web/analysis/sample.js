@@ -22,6 +22,7 @@ export function sampleF(f, lo, hi, count) {
 
 // Where the samples change sign: for each change, the two neighbouring
 // samples between which f crosses zero (or the sample where it is zero).
+// Test hook: exported for the unit tests.
 export function signChanges({ xs, ys }) {
   const found = [];
   for (let i = 0; i < xs.length; i++) {

@@ -122,6 +122,7 @@ export function stopClauses(m) {
 
 // Why a method stopped, as a sentence: the tests that held, and a value
 // that is not a number.
+// Test hook: exported for the unit tests.
 export function stopReason(m) {
   const clauses = stopClauses(m);
   let text = say('stop.because', { tests: clauses.length ? listOf(clauses) : say('stop.noTest') });
@@ -139,6 +140,7 @@ export function firstNotFinite(m) {
 }
 
 // Everything #convergence and the table say about one method.
+// Test hook: exported for the unit tests.
 export function methodSummary(m, role) {
   const d = distances(m);
   const p = orders(d.points);

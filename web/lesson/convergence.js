@@ -48,8 +48,9 @@ function ordersText(s) {
 }
 
 // Everything #convergence shows for `trace`, `width` pixels wide: `measure`
-// one of MEASURES ('root', the distance from the stage's root, needs
-// `found`, the roots of f), `axis` one of AXES.
+// 'root' (the distance from the stage's root, which needs `found`, the
+// roots of f), 'residual' or 'last' (measures.js), `axis` 'updates' or
+// 'evaluations'.
 export function convergenceLayout(trace, { width = DEFAULT_WIDTH, measure = 'root', axis = 'updates', found = null } = {}) {
   const shown = measure === 'root' && !found ? 'last' : measure;
   const root = shown === 'root' ? rootValue(found, trace.stage) : null;

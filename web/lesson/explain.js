@@ -40,6 +40,7 @@ function ordinal(x) {
   const b = bits[0];
   return b < 0n ? -(b & 0x7fffffffffffffffn) : b;
 }
+// Test hook: exported for the unit tests.
 export function neighbours(a, b) {
   if (!Number.isFinite(a) || !Number.isFinite(b) || a === b) return false;
   const d = ordinal(a) - ordinal(b);
@@ -47,6 +48,7 @@ export function neighbours(a, b) {
 }
 
 // The spacing of doubles next to x (towards +infinity).
+// Test hook: exported for the unit tests.
 export function spacingAt(x) {
   const a = Math.abs(x);
   if (a === 0) return Number.MIN_VALUE;
@@ -70,6 +72,7 @@ export function flipping(iterates) {
 
 // The midpoint after which a bisection's bracket no longer changed, when
 // it stopped shrinking before the last: {low, high, at} (at: 1-based).
+// Test hook: exported for the unit tests.
 export function stalledBracket(m) {
   const n = m.iterates.length;
   if (!m.low || n < 2) return null;
@@ -84,7 +87,7 @@ export function stalledBracket(m) {
 // The observed orders of the distances of a method's iterates from x (a
 // root), leaving out those within a few spacings of it.
 // Steps from `until` on (a flipping end) are left out too.
-export function ordersTowards(m, x, until = Infinity) {
+function ordersTowards(m, x, until = Infinity) {
   const floor = 4 * spacingAt(x);
   const points = [];
   const all = m.start.length === 1 ? [m.start[0], ...m.iterates] : [...m.iterates];
@@ -104,14 +107,14 @@ export const median = (values) => {
 const orderText = (p) => (Number.isInteger(p) ? String(p) : p.toFixed(2));
 
 // The roots of f strictly inside [a, b] (either order), 1-based.
-export function rootsInside(found, a, b) {
+function rootsInside(found, a, b) {
   const [lo, hi] = a <= b ? [a, b] : [b, a];
   return found.roots.map((r, i) => (r > lo && r < hi ? i + 1 : 0)).filter((k) => k > 0);
 }
 
 // A root of f named in a sentence: "root 3 (-1.613153417)", or the roots
 // beyond the stages.
-export function rootName(found, k) {
+function rootName(found, k) {
   if (k > found.roots.length) return say('root.far', { value: valueLabel(rootValue(found, k)) });
   return say('root.named', { k: String(k), value: valueLabel(rootValue(found, k)) });
 }
@@ -127,6 +130,7 @@ function noSignChange(m) {
 // What one method of the pass did: {method, updates, stop, root, kind,
 // sentences}. `found` holds the roots (roots.js); g is Halley's function,
 // for its roots.
+// Test hook: exported for the unit tests.
 export function explainMethod(m, trace, found, gRoots = null) {
   const n = m.iterates.length;
   const x = m.result;

@@ -55,6 +55,7 @@ export function iterateTable(m) {
 
 // The window of rows that page `page` shows (clamped to the pages there
 // are).
+// Test hook: exported for the unit tests.
 export function pageWindow(count, page, size = ROWS_PER_PAGE) {
   const pages = Math.max(1, Math.ceil(count / size));
   const p = Math.max(0, Math.min(page, pages - 1));

@@ -40,6 +40,7 @@ function pointAt(m, k) {
 // What one method shows at replay step `step`: where it stands (after at
 // most its own number of updates), the next iterate it moves to, and what
 // leads there; role is the method's (analysis/trace.js, ROLES).
+// Test hook: exported for the unit tests.
 export function methodFrame(m, step, role) {
   const n = m.iterates.length;
   const k = Math.min(step, n);
@@ -104,6 +105,7 @@ export function replayFrame(trace, step, focus = 0) {
 
 // A view around [lo, hi]: a fifth wider on each side, and never narrower
 // than a few hundred doubles, so that f still shows between them.
+// Test hook: exported for the unit tests.
 export function viewOf([lo, hi]) {
   const centre = (lo + hi) / 2;
   const least = Math.max(Math.abs(centre) * 2 ** -44, 1e-300);

@@ -28,6 +28,7 @@ const RECORDS = [
 
 // A 25-character number field: NaN for the asterisks, else the number;
 // null when the field is not a number as the program writes one.
+// Test hook: exported for the unit tests.
 export function fieldValue(field) {
   if (/^\*{25}$/.test(field)) return NaN;
   const text = field.trim();
@@ -58,6 +59,7 @@ export function readCoords(bytes) {
 }
 
 // The same for a file already read as text.
+// Test hook: exported for the unit tests.
 export function parseCoords(text) {
   if (text.length === 0) return readCoords(new Uint8Array(0));
   const lone = /\r(?!\n)|(?<!\r)\n/.exec(text);

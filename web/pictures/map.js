@@ -140,6 +140,7 @@ function around(mid, span) {
 // the point, with a leader line (leader {x, y}: where it meets the label).
 // Labels placed first choose first, so a few orders are tried, and the one
 // whose longest leader is shortest wins.
+// Test hook: exported for the unit tests.
 export function placeLabels(anchors, bounds, obstacles = []) {
   const byX = (a, b) => anchors[a].px - anchors[b].px;
   const byY = (a, b) => anchors[a].py - anchors[b].py;

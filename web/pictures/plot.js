@@ -29,6 +29,7 @@ const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 
 // The sentence under a stage plot's title: why the pass was accepted or not
 // (the report says whether it was; the sentence names what was off).
+// Test hook: exported for the unit tests.
 export function verdict(report) {
   const third = reportedName(report.thirdMethod);
   const tolerance = valueLabel(report.tolerance);

@@ -8,25 +8,25 @@ import { LANGUAGES, onLanguage, preferredLanguage, sayIn, setLanguage } from './
 const KEY = 'valkaron-language';
 
 // Storage may be refused (a page opened from disk, private windows): the
-// window's localStorage throws when it is read, or when it is written to.
-function remembered(window) {
+// view's localStorage throws when it is read, or when it is written to.
+function remembered(view) {
   try {
-    return window.localStorage.getItem(KEY);
+    return view.localStorage.getItem(KEY);
   } catch {
     return null;
   }
 }
 
-function remember(window, code) {
+function remember(view, code) {
   try {
-    window.localStorage.setItem(KEY, code);
+    view.localStorage.setItem(KEY, code);
   } catch {
     // The choice holds for this visit only.
   }
 }
 
 export function startLanguage(document, onChange) {
-  const window = document.defaultView;
+  const view = document.defaultView;
   const select = document.getElementById('language');
   select.replaceChildren(
     ...Object.entries(LANGUAGES).map(([code, name]) => {
@@ -44,12 +44,11 @@ export function startLanguage(document, onChange) {
     onChange(code);
   });
   select.addEventListener('change', () => {
-    remember(window, select.value);
+    remember(view, select.value);
     setLanguage(select.value);
   });
-  const { navigator } = window;
-  const chosen = remembered(window);
-  const code = chosen in LANGUAGES ? chosen : preferredLanguage(navigator.languages ?? [navigator.language]);
+  const chosen = remembered(view);
+  const code = chosen in LANGUAGES ? chosen : preferredLanguage(view.navigator.languages ?? [view.navigator.language]);
   select.value = 'en';
   return setLanguage(code);
 }

@@ -27,7 +27,7 @@ const lists = new Map();
 
 // Makes `code` the language of what say() returns, when there is a table
 // for it; returns the language in use.
-export function useLanguage(code) {
+function useLanguage(code) {
   if (TABLES[code] && code !== language) {
     language = code;
     table = TABLES[code];
@@ -62,10 +62,6 @@ export async function setLanguage(code) {
 
 export function onLanguage(listener) {
   listeners.push(listener);
-}
-
-export function currentLanguage() {
-  return language;
 }
 
 // Fills the elements under `root` whose words are messages: the text of
