@@ -16,27 +16,12 @@ import en from '../words/messages/en.js';
 export const ROLES = ['newton', 'bisection', 'third'];
 
 // How each method is named in sentences (at their start), and in short on
-// labels.
-export const longName = (method) => (method in MODEL_KIND ? say(`method.${method}.long`) : method);
-export const shortName = (method) => (method in MODEL_KIND ? say(`method.${method}.short`) : method);
-// A method as the program's pass report names it (its short English name),
-// in short in the language in use.
-export const reportedName = (name) => shortName(Object.keys(MODEL_KIND).find((m) => en[`method.${m}.short`] === name) ?? name);
-
-// The methods whose local model is a line from the current point of f to
-// the next iterate on the axis (Newton's tangent, Householder's and
-// Schroder's corrected steps), on g for Halley.
-export const MODEL_KIND = {
-  newton: 'tangent',
-  householder: 'model',
-  schroder: 'model',
-  halley: 'model-g',
-  bisection: 'bracket',
-  secant: 'secant',
-  poly1: 'fixed-point',
-  poly4: 'fixed-point',
-  poly5: 'fixed-point',
-};
+// labels, by its key (the program's name for it in traces and pass
+// reports: "newton", "poly4", ...); a key the page has no words for is
+// shown as it is.
+const nameOf = (method, form) => (`method.${method}.${form}` in en ? say(`method.${method}.${form}`) : method);
+export const longName = (method) => nameOf(method, 'long');
+export const shortName = (method) => nameOf(method, 'short');
 
 // The rows of one method's trace, as the CSV has them: its start values
 // with step 0, then one row per iterate; each with x, f(x) (g(x) for
@@ -148,6 +133,9 @@ export function methodSummary(m, role) {
     method: m.method,
     role,
     name: shortName(m.method),
+    // The order of its update at a simple root, as the program states it
+    // (null for none).
+    order: m.order,
     updates: m.iterates.length,
     evaluations: evaluationText(m),
     // The program evaluates again only at a point it has not met before.

@@ -7,10 +7,10 @@
 // convergence beside the order of its update, and why it stopped. Worked out as plain data (convergenceLayout), then drawn
 // (drawConvergence). Long traces are thinned for drawing only.
 import { drawTicks } from '../draw/axes.js';
-import { THEORETICAL_ORDER, flipping, median } from './explain.js';
+import { flipping, median, orderText } from './explain.js';
 import { fullNumber, tickLabel, valueLabel, wrap } from '../words/format.js';
 import { MARKS, symbolPath } from '../draw/marks.js';
-import { evaluationsByStep, measured } from '../analysis/measures.js';
+import { measured } from '../analysis/measures.js';
 import { listOf, say } from '../words/messages.js';
 import { rootValue } from '../analysis/roots.js';
 import { finiteExtent, linearScale, ticks } from '../draw/scale.js';
@@ -42,8 +42,8 @@ function ordersText(s) {
     const last = s.orders.slice(-3).map((o) => o.p.toFixed(2));
     parts.push(say('conv.observed', { median: median(s.orders.map((o) => o.p)).toFixed(2), count: s.orders.length, last: listOf(last, 'unit') }));
   }
-  const theory = THEORETICAL_ORDER[s.method];
-  if (theory) parts.push(say('conv.theory', { theory: Number.isInteger(theory) ? String(theory) : theory.toFixed(2) }));
+  const theory = s.order;
+  if (theory) parts.push(say('conv.theory', { theory: orderText(theory) }));
   return parts.join('; ');
 }
 
@@ -57,7 +57,7 @@ export function convergenceLayout(trace, { width = DEFAULT_WIDTH, measure = 'roo
   const summaries = traceSummary(trace).map((s, i) => {
     const m = trace.methods[i];
     const d = measured(m, shown, root);
-    const made = axis === 'evaluations' ? evaluationsByStep(m) : null;
+    const made = axis === 'evaluations' ? m.evaluationsByStep : null;
     // An end that flips between two values has no order.
     const until = flipping(m.iterates)?.from ?? Infinity;
     const ordered = orders(d.points.filter((p) => p.step < until));

@@ -12,23 +12,6 @@ import { AT_ROOT, nearestSextic, partnerOf, rootAt, rootValue, stageRootAt } fro
 import { offByTolerance } from '../analysis/tolerance.js';
 import { firstNotFinite, longName, orders, stopClauses } from '../analysis/trace.js';
 
-// The order of each method's update at a simple root: Newton's, Schroder's
-// (Newton's on f/f') and Householder's as the program writes it (its
-// correction is of the order of f², so it keeps Newton's order) are
-// quadratic, Halley's cubic, the secant method's the golden ratio; the
-// fixed-point procedures are linear; bisection halves its bracket.
-export const THEORETICAL_ORDER = {
-  newton: 2,
-  householder: 2,
-  schroder: 2,
-  halley: 3,
-  secant: (1 + Math.sqrt(5)) / 2,
-  poly4: 1,
-  poly5: 1,
-  bisection: null,
-  poly1: null,
-};
-
 // An observed order well below the theoretical one.
 const SLOW = 0.75;
 
@@ -104,7 +87,8 @@ export const median = (values) => {
   return sorted[Math.floor((sorted.length - 1) / 2)];
 };
 
-const orderText = (p) => (Number.isInteger(p) ? String(p) : p.toFixed(2));
+// An order as the page writes it: whole, or with two decimals.
+export const orderText = (p) => (Number.isInteger(p) ? String(p) : p.toFixed(2));
 
 // The roots of f strictly inside [a, b] (either order), 1-based.
 function rootsInside(found, a, b) {
@@ -213,9 +197,10 @@ export function explainMethod(m, trace, found, gRoots = null) {
     if (clauses.length > 0) p('explain.stopped', { count: n, tests: listOf(clauses) });
   }
 
-  // How fast (the polynomial procedures creep towards their own fixed
-  // points, told above).
-  const theory = named === 'poly4' || named === 'poly5' ? null : THEORETICAL_ORDER[named];
+  // How fast, against the order of its update at a simple root as the
+  // program states it (none for bisection and the first polynomial
+  // procedure).
+  const theory = m.order;
   if (named === 'bisection' && (kind === 'root' || kind === 'other-root')) {
     p('explain.bisectionOrder', {});
   } else if (theory && (kind === 'root' || kind === 'other-root') && at <= found.roots.length) {

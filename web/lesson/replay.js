@@ -16,7 +16,7 @@ import { drawPanel, panelLayout } from '../draw/panel.js';
 import { finiteExtent, linearScale, padded, ticks } from '../draw/scale.js';
 import { F_RANGE, sampleF } from '../analysis/sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, linePath, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
-import { MODEL_KIND, ROLES, shortName } from '../analysis/trace.js';
+import { ROLES, shortName } from '../analysis/trace.js';
 import { say } from '../words/messages.js';
 
 const { left: LEFT, title: TITLE_Y } = MARGIN;
@@ -45,7 +45,7 @@ export function methodFrame(m, step, role) {
   const n = m.iterates.length;
   const k = Math.min(step, n);
   const done = step >= n;
-  const kind = MODEL_KIND[m.method] ?? 'fixed-point';
+  const kind = m.model;
   const frame = { method: m.method, role, symbol: MARKS[role].symbol, dash: MARKS[role].dash, kind, k, updates: n, done };
   frame.current = pointAt(m, k);
   frame.next = done ? null : pointAt(m, k + 1);

@@ -13,7 +13,7 @@ import { F_RANGE, zoomWindows } from '../analysis/sample.js';
 import { add, beginPicture, CHAR_WIDTH, DEFAULT_WIDTH, MARGIN, px, TITLE_LINE, titleLines } from '../draw/svg.js';
 import { offByTolerance } from '../analysis/tolerance.js';
 import { listOf, say } from '../words/messages.js';
-import { reportedName, ROLES, shortName } from '../analysis/trace.js';
+import { ROLES, shortName } from '../analysis/trace.js';
 
 const { left: LEFT, right: RIGHT, title: TITLE_Y } = MARGIN;
 const STATUS_LINE = 15;
@@ -23,7 +23,7 @@ const ZOOM_GAP = 30;
 const LEGEND_LINE = 18;
 
 // The names of the three results of a pass, by role.
-const RESULT_NAMES = { newton: () => shortName('newton'), bisection: () => shortName('bisection'), third: (report) => reportedName(report.thirdMethod) };
+const RESULT_NAMES = { newton: () => shortName('newton'), bisection: () => shortName('bisection'), third: (report) => shortName(report.thirdMethod) };
 
 const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 
@@ -31,7 +31,7 @@ const sorted = (a, b) => (a <= b ? [a, b] : [b, a]);
 // (the report says whether it was; the sentence names what was off).
 // Test hook: exported for the unit tests.
 export function verdict(report) {
-  const third = reportedName(report.thirdMethod);
+  const third = shortName(report.thirdMethod);
   const tolerance = valueLabel(report.tolerance);
   if (report.accepted) {
     if (Number.isNaN(report.third)) {
@@ -153,7 +153,7 @@ export function stagePlotLayout(report, f, { width = DEFAULT_WIDTH, pairs = [] }
       },
       {
         kind: 'tolerance',
-        text: `${say('plot.band', { tolerance: valueLabel(report.tolerance), third: reportedName(report.thirdMethod) })}${drawn(report.third)}`,
+        text: `${say('plot.band', { tolerance: valueLabel(report.tolerance), third: shortName(report.thirdMethod) })}${drawn(report.third)}`,
       },
     ],
     bottom,

@@ -10,13 +10,17 @@ import { drawReplay, replayFrame, replayLayout } from '../lesson/replay.js';
 const SVG = 'http://www.w3.org/2000/svg';
 
 // A method that closes in on -3 from `from`, halving its distance each
-// update; a bracket for bisection.
-function madeUp(method, from, updates, bracket = false) {
+// update, drawn with the local model `model` (a bracket for bisection),
+// one evaluation per update.
+function madeUp(method, model, from, updates) {
+  const bracket = model === 'bracket';
   const iterates = Float64Array.from({ length: updates }, (_, i) => -3 + (from + 3) / 2 ** (i + 1));
   const start = bracket ? Float64Array.of(-3.5, -2.5) : Float64Array.of(from);
   const fx = Float64Array.from([...start, ...iterates], (x) => x + 3);
   return {
     method,
+    model,
+    order: bracket ? null : 1,
     start,
     iterates,
     fx,
@@ -25,6 +29,7 @@ function madeUp(method, from, updates, bracket = false) {
     g: null,
     result: iterates[updates - 1],
     evaluations: [{ name: 'f', count: updates }],
+    evaluationsByStep: Int32Array.from({ length: updates + 1 }, (_, k) => k),
     stoppedBy: ['step'],
     limit: 1000,
     tolerance: { step: 1e-16 },
@@ -35,12 +40,12 @@ export function warmUp(document, jobs) {
   const f = (x) => (x + 3) * (x - 1);
   const report = {
     stage: 1, pass: 1, tipLow: -3.5, tipHigh: -2.5, tolerance: 1e-4, low: -3.5, high: -2.5, guess: -3.2,
-    newton: -3, bisection: -3, third: -3, thirdMethod: 'Householder', accepted: true,
+    newton: -3, bisection: -3, third: -3, thirdMethod: 'householder', accepted: true,
   };
   const trace = {
     stage: 1,
     pass: 1,
-    methods: [madeUp('newton', -3.2, 40), madeUp('bisection', -3, 40, true), madeUp('householder', -3.2, 20)],
+    methods: [madeUp('newton', 'tangent', -3.2, 40), madeUp('bisection', 'bracket', -3, 40), madeUp('householder', 'model', -3.2, 20)],
   };
   const svg = () => document.createElementNS(SVG, 'svg');
   jobs.later(() => drawPlot(svg(), stagePlotLayout(report, f, { width: 480 })));

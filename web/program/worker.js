@@ -110,7 +110,7 @@ const store = {
 function traceBuffers(trace) {
   const buffers = [];
   for (const m of trace.methods) {
-    for (const values of [m.start, m.iterates, m.fx, m.low, m.high, m.g]) if (values) buffers.push(values.buffer);
+    for (const values of [m.start, m.iterates, m.fx, m.low, m.high, m.g, m.evaluationsByStep]) if (values) buffers.push(values.buffer);
   }
   return buffers;
 }

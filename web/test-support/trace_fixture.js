@@ -2,7 +2,16 @@
 // in plain JavaScript for the tests of the trace pictures: small iterations
 // on the stand-in f (or on any function given), and traces written out
 // value by value where a test needs exact iterates.
+import { readFileSync } from 'node:fs';
+
 import { standInF, standInG } from './stand_in_f.js';
+
+// Each method's local model and the order of its update, as the program's
+// traces carry them: written from the program's table of methods by
+// build/tests/main/method_rows (a test keeps this copy up to date).
+const ROWS = Object.fromEntries(
+  JSON.parse(readFileSync(new URL('./method_rows.json', import.meta.url), 'utf8')).map((row) => [row.key, row]),
+);
 
 const HEADER = 'stage,pass,method,step,x,fx\n';
 
@@ -11,12 +20,14 @@ const HEADER = 'stage,pass,method,step,x,fx\n';
 const text = (v) => (Number.isNaN(v) ? 'nan' : v === Infinity ? 'inf' : v === -Infinity ? '-inf' : String(v));
 
 // One method's trace from its start values and iterates; fx is computed
-// with f unless given.
+// with f unless given; one evaluation per value unless given.
 export function methodTrace(method, start, iterates, options = {}) {
   const f = options.f ?? standInF;
   const all = [...start, ...iterates];
   return {
     method,
+    model: ROWS[method]?.model ?? null,
+    order: ROWS[method]?.order ?? null,
     start: Float64Array.from(start),
     iterates: Float64Array.from(iterates),
     fx: Float64Array.from(options.fx ?? all.map(f)),
@@ -25,6 +36,7 @@ export function methodTrace(method, start, iterates, options = {}) {
     g: options.g ? Float64Array.from(options.g) : null,
     result: iterates.length > 0 ? iterates[iterates.length - 1] : start[0],
     evaluations: options.evaluations ?? [{ name: 'f', count: all.length }],
+    evaluationsByStep: Int32Array.from(options.evaluationsByStep ?? { length: iterates.length + 1 }, (v, k) => v ?? start.length + k),
     stoppedBy: options.stoppedBy ?? ['step'],
     limit: options.limit ?? 1000,
     tolerance: options.tolerance ?? { step: 1e-16, residual: 1e-16 },

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { explainMethod, flipping, neighbours, spacingAt, stalledBracket } from '../../lesson/explain.js';
-import { evaluationsByStep, measured } from '../../analysis/measures.js';
+import { measured } from '../../analysis/measures.js';
 import { countText, listOf, say } from '../../words/messages.js';
 import { bracketRoot, closePairWindows, rootAt, stageRoots } from '../../analysis/roots.js';
 import { standInF, standInG } from '../../test-support/stand_in_f.js';
@@ -51,18 +51,6 @@ test('neighbouring doubles, a flipping end and a bracket that stops shrinking', 
   const stall = stalledBracket(m);
   assert.ok(stall !== null && stall.at < 80, JSON.stringify(stall));
   assert.ok(neighbours(stall.low, stall.high));
-});
-
-test('evaluations by step follow the reuse of the values of a point met again', () => {
-  const a = 1.5;
-  const b = next(a);
-  const newton = methodTrace('newton', [1.4], [1.45, a, b, a, b]);
-  assert.deepEqual(evaluationsByStep(newton), [2, 4, 6, 8, 8, 8]);
-  const secant = methodTrace('secant', [1, 2], [1.5, 1.3]);
-  assert.deepEqual(evaluationsByStep(secant), [2, 3, 4]);
-  // Bisection with no sign change: each midpoint is new.
-  const bisection = bisectionTrace(0, 0.5, { maxits: 3 });
-  assert.deepEqual(evaluationsByStep(bisection), [1, 2, 3, 4, 5]);
 });
 
 test('the measures: distance from the root, |f|, distance from the last iterate', () => {
