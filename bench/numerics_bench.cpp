@@ -8,10 +8,10 @@
 
 #include "finders/finders.h"
 #include "model/model.h"
-#include "model/nat.h"
-#include "model/root_check.h"
-#include "model/xmath.h"
-#include "model/xmath_paths.h"
+#include "xmath/natural.h"
+#include "xmath/root_check.h"
+#include "xmath/xmath.h"
+#include "xmath/xmath_paths.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/edit.h"
+#include "textio/numbers/numbers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Bisection of [X0, X1] (either order): midpoint m = (a + b)/2; if f(m)*f(a) < 0
 // the right end moves to m, otherwise the left end a does. Stops when the
-// counter (from 1) exceeds MAXITS, the width is below 2*1e-16f or f(m) is 0
-// (or NaN). Returns the newest midpoint.
+// counter (from 1) exceeds MAXITS, the width is below BISECTION_WIDTH
+// (finders/finders.h) or f(m) is 0 (or NaN). Returns the newest midpoint.
 //
 // LEXF is pure: f(m) is evaluated once per midpoint, and the values at both
 // ends are carried over, since a moved end is the previous midpoint. Once
@@ -14,6 +14,7 @@
 #include "finders/rules.h"
 #include "finders/same_point.h"
 #include "model/model.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 
@@ -55,17 +56,13 @@ double bisect(std::int32_t MAXITS, double X0, double X1) {
       watch::iterate(XN[2]);
       watch::bracket(XN[0], XN[1]);
     }
-    const bool limit = rules::limit_reached(COUNTER, MAXITS);
     const bool width = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), WIDTH);
     const bool zero = rules::is_zero(fmid);
-    if (limit || width || zero) {
-      if constexpr (WATCHED) {
-        watch::stop(stop_test::held(limit, stop_test::LIMIT) |
-                        stop_test::held(width, stop_test::WIDTH) | stop_test::held(zero, stop_test::ZERO),
-                    evaluations, 0, 0);
-      }
+    if (rules::caller_limit_stops<WATCHED>(COUNTER, MAXITS,
+                                           stop_test::held(width, stop_test::WIDTH) |
+                                               stop_test::held(zero, stop_test::ZERO),
+                                           evaluations))
       break;
-    }
     ++COUNTER;
   }
   const double ROOT = XN[2];
@@ -75,7 +72,7 @@ double bisect(std::int32_t MAXITS, double X0, double X1) {
 }  // namespace
 
 double BISECTIONMETHOD(std::int32_t MAXITS, double X0, double X1) {
-  return watch::active() ? bisect<true>(MAXITS, X0, X1) : bisect<false>(MAXITS, X0, X1);
+  return watch::either([&](auto watched) { return bisect<decltype(watched)::value>(MAXITS, X0, X1); });
 }
 
 }  // namespace valkaron

@@ -15,7 +15,8 @@
 #include "finders/rules.h"
 #include "finders/same_point.h"
 #include "model/model.h"
-#include "model/xmath.h"
+#include "watcher/watcher.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron {
 
@@ -54,14 +55,11 @@ double iterate(double X0, bool uses_second, derivative_update update) {
     const bool step = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE1);
     const bool small = rules::below(std::fabs(residual), TOLERANCE2);
     if (!revisit) ++counts[0];
-    if (limit || step || small) {
-      if constexpr (WATCHED) {
-        watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP) |
-                        stop_test::held(small, stop_test::RESIDUAL),
-                    counts[0], counts[1], counts[2]);
-      }
+    if (watch::stops<WATCHED>(stop_test::held(limit, stop_test::LIMIT) |
+                                  stop_test::held(step, stop_test::STEP) |
+                                  stop_test::held(small, stop_test::RESIDUAL),
+                              counts[0], counts[1], counts[2]))
       break;
-    }
     ++COUNTER;
     const double fprime = revisit ? FPRIMEXBEFORE : LEXFPRIME(XN[0]);
     const double fdprime = !uses_second ? 0.0 : revisit ? FDPRIMEXBEFORE : LEXFDOUBLEPRIME(XN[0]);
@@ -85,7 +83,8 @@ double iterate(double X0, bool uses_second, derivative_update update) {
 }  // namespace
 
 double derivative_iterate(double X0, bool uses_second, derivative_update update) {
-  return watch::active() ? iterate<true>(X0, uses_second, update) : iterate<false>(X0, uses_second, update);
+  return watch::either(
+      [&](auto watched) { return iterate<decltype(watched)::value>(X0, uses_second, update); });
 }
 
 }  // namespace valkaron

@@ -11,9 +11,10 @@ using derivative_update = double (*)(double x, double FX, double FPRIMEX, double
 
 // Iterates from X0 on LEXF with LEXFPRIME and, when uses_second, with
 // LEXFDOUBLEPRIME: returns X0 when any of the functions used is 0 (or NaN)
-// there; otherwise stops when the count of earlier iterations exceeds 1000,
-// the step is below 1e-16 or |f| at the new iterate is below 1e-16, and
-// returns the newest iterate.
+// there; otherwise stops when the count of earlier iterations exceeds
+// DERIVATIVE_MAXITS, the step is below DERIVATIVE_STEP or |f| at the new
+// iterate is below DERIVATIVE_RESIDUAL (finders/finders.h), and returns the
+// newest iterate.
 double derivative_iterate(double X0, bool uses_second, derivative_update update);
 
 }  // namespace valkaron

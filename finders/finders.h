@@ -1,7 +1,7 @@
 // The six root finders. Each is a pure function of its starting values and
 // returns its newest iterate. How it got there (each iterate, the stop tests
 // that held and the evaluations it made) goes to the iterate watcher when
-// one is installed (model/model.h); the method table (finders/methods.h)
+// one is installed (watcher/watcher.h); the method table (finders/methods.h)
 // holds what else is known of each.
 #pragma once
 

@@ -1,15 +1,16 @@
 // Halley's iteration on g(x) = 5*exp(-x^2) - 1, with
 //   g'(x) = -((x*10)*e), g''(x) = ((x*x)*20 - 10)*e, e = exp(-(x*x)),
 //   x <- x - ((g*2)*g') / ((g'*g')*2 - g*g'').
-// Stops when the count of earlier iterations exceeds 100000 or the step is
-// below 1e-15f. The exponential is evaluated once per iteration.
+// Stops when the count of earlier iterations exceeds HALLEY_MAXITS or the
+// step is below HALLEY_STEP (finders/finders.h). The exponential is
+// evaluated once per iteration.
 #include <cmath>
 #include <cstdint>
 
 #include "finders/finders.h"
 #include "finders/rules.h"
-#include "model/model.h"
-#include "model/xmath.h"
+#include "watcher/watcher.h"
+#include "xmath/xmath.h"
 
 namespace valkaron {
 
@@ -45,15 +46,12 @@ double halley(double X) {
     if constexpr (WATCHED) watch::iterate(XN[1]);
     const bool limit = COUNTER > MAXITS;
     const bool step = rules::below(ext_fabs(static_cast<ext>(XN[0]) - XN[1]), TOLERANCE);
-    if (limit || step) {
-      if constexpr (WATCHED) {
-        // g, g' and g'' once in each iteration, from one exponential.
-        const std::int32_t evaluations = COUNTER + 1;
-        watch::stop(stop_test::held(limit, stop_test::LIMIT) | stop_test::held(step, stop_test::STEP),
-                    evaluations, evaluations, evaluations);
-      }
+    // g, g' and g'' once in each iteration, from one exponential.
+    const std::int32_t evaluations = COUNTER + 1;
+    if (watch::stops<WATCHED>(stop_test::held(limit, stop_test::LIMIT) |
+                                  stop_test::held(step, stop_test::STEP),
+                              evaluations, evaluations, evaluations))
       break;
-    }
     ++COUNTER;
     XN[0] = XN[1];
   }
@@ -66,7 +64,7 @@ double halley(double X) {
 double HALLEY_G(double x) { return halley_values(x).F; }
 
 double HALLEYSMETHOD(double X) {
-  return watch::active() ? halley<true>(X) : halley<false>(X);
+  return watch::either([&](auto watched) { return halley<decltype(watched)::value>(X); });
 }
 
 }  // namespace valkaron

@@ -4,7 +4,7 @@
 // all in extended precision.
 #include "finders/derivative_loop.h"
 #include "finders/finders.h"
-#include "model/xmath.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron {
 

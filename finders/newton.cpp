@@ -1,10 +1,9 @@
 // Newton's iteration on LEXF: x <- x - f(x)/f'(x), the quotient formed first.
-// Stops when the count of earlier iterations exceeds 1000, the step is below
-// 1e-16 or |f| at the new iterate is below 1e-16. A start where f or f' is 0
-// (or NaN) returns the start itself.
+// Stops by the tests of derivative_iterate (finders/derivative_loop.h). A
+// start where f or f' is 0 (or NaN) returns the start itself.
 #include "finders/derivative_loop.h"
 #include "finders/finders.h"
-#include "model/xmath.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron {
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/xmath.h"
+#include "watcher/watcher.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron::rules {
 
@@ -26,6 +27,16 @@ inline bool opposite_signs(double a, double b) { return static_cast<ext>(a) * b 
 // there instead of wrapping round and running on without end.
 inline bool limit_reached(std::int32_t counter, std::int32_t maxits) {
   return counter > maxits || counter == std::numeric_limits<std::int32_t>::max();
+}
+
+// The stop of a loop on f alone with a caller's limit (the bisection, the
+// secant method): the limit test and the loop's own stop tests that held
+// (`tests`, as stop_test bits), reported with the evaluations of f.
+template <bool WATCHED>
+inline bool caller_limit_stops(std::int32_t counter, std::int32_t maxits, std::uint32_t tests,
+                               std::int32_t evaluations) {
+  const bool limit = limit_reached(counter, maxits);
+  return watch::stops<WATCHED>(stop_test::held(limit, stop_test::LIMIT) | tests, evaluations, 0, 0);
 }
 
 }  // namespace valkaron::rules

@@ -3,7 +3,7 @@
 // evaluated in extended precision, the numerator first.
 #include "finders/derivative_loop.h"
 #include "finders/finders.h"
-#include "model/xmath.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron {
 

@@ -2,7 +2,8 @@
 // the product formed before the division and held in extended precision.
 // The start with the smaller |f| goes first (NaN on either side counts as
 // smaller for x1). Stops when the counter (from 1) exceeds MAXITS or
-// |f(x2)| is below 1e-4f. Returns the newest iterate.
+// |f(x2)| is below SECANT_RESIDUAL (finders/finders.h). Returns the newest
+// iterate.
 //
 // LEXF is pure: each iterate is evaluated once, its value serving the
 // residual test and the next two steps.
@@ -12,6 +13,7 @@
 #include "finders/finders.h"
 #include "finders/rules.h"
 #include "model/model.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 
@@ -45,16 +47,10 @@ double secant(std::int32_t MAXITS, double X0, double X1) {
     f1 = LEXF(XN[2]);
     ++evaluations;
     if constexpr (WATCHED) watch::iterate(XN[2]);
-    const bool limit = rules::limit_reached(COUNTER, MAXITS);
     const bool residual = rules::below(std::fabs(f1), TOLERANCE);
-    if (limit || residual) {
-      if constexpr (WATCHED) {
-        watch::stop(stop_test::held(limit, stop_test::LIMIT) |
-                        stop_test::held(residual, stop_test::RESIDUAL),
-                    evaluations, 0, 0);
-      }
+    if (rules::caller_limit_stops<WATCHED>(COUNTER, MAXITS,
+                                           stop_test::held(residual, stop_test::RESIDUAL), evaluations))
       break;
-    }
     ++COUNTER;
   }
   const double ROOT = XN[2];
@@ -64,7 +60,7 @@ double secant(std::int32_t MAXITS, double X0, double X1) {
 }  // namespace
 
 double SECANTMETHOD(std::int32_t MAXITS, double X0, double X1) {
-  return watch::active() ? secant<true>(MAXITS, X0, X1) : secant<false>(MAXITS, X0, X1);
+  return watch::either([&](auto watched) { return secant<decltype(watched)::value>(MAXITS, X0, X1); });
 }
 
 }  // namespace valkaron

@@ -6,6 +6,7 @@
 
 #include "main/options.h"
 #include "textio/textio.h"
+#include "xfloat/xfloat.h"
 
 int main(int argc, char** argv) {
   if (const auto status = valkaron::answer_option(argc, argv)) return *status;

@@ -10,7 +10,7 @@
 #include "main/help.h"
 #include "main/main.h"
 #include "sys/sys.h"
-#include "textio/errtext.h"
+#include "textio/failure/errtext.h"
 
 #ifndef VALKARON_VERSION
 #error "VALKARON_VERSION must be defined by the build"

@@ -11,6 +11,7 @@
 
 #include "finders/methods.h"
 #include "model/model.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 

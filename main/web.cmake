@@ -4,6 +4,14 @@
 #     for typed lines through Asyncify; its files live in memory.
 #   valkaron-node.js + valkaron-node.wasm: the same program for
 #     `node valkaron-node.js`, with the standard streams and real files.
+# Both programs: no Emscripten file system (the services hold the files),
+# and the same memory.
+set(valkaron_wasm_memory
+  -sFILESYSTEM=0
+  -sINITIAL_MEMORY=2MB
+  -sALLOW_MEMORY_GROWTH=1
+  -sTOTAL_STACK=512KB)
+
 target_link_libraries(valkaron PRIVATE valkaron_sys_web)
 target_link_options(valkaron PRIVATE
   -sENVIRONMENT=web
@@ -12,10 +20,7 @@ target_link_options(valkaron PRIVATE
   -sEXPORT_NAME=createValkaron
   -sASYNCIFY=1
   -sASYNCIFY_STACK_SIZE=16384
-  -sFILESYSTEM=0
-  -sINITIAL_MEMORY=2MB
-  -sALLOW_MEMORY_GROWTH=1
-  -sTOTAL_STACK=512KB)
+  ${valkaron_wasm_memory})
 
 add_executable(valkaron_node main.cpp)
 target_link_libraries(valkaron_node PRIVATE valkaron_main valkaron_sys_node)
@@ -27,7 +32,4 @@ set_target_properties(valkaron_node PROPERTIES
 target_link_options(valkaron_node PRIVATE
   -sENVIRONMENT=node
   -sWASM_ASYNC_COMPILATION=0
-  -sFILESYSTEM=0
-  -sINITIAL_MEMORY=2MB
-  -sALLOW_MEMORY_GROWTH=1
-  -sTOTAL_STACK=512KB)
+  ${valkaron_wasm_memory})

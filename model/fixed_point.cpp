@@ -1,11 +1,13 @@
 // The fixed-point loop of POLY4 and POLY5: F = g(X0); stop when |X0 - F| is
-// at most 1e-8 or NaN, otherwise X0 = F and repeat. Returns F.
+// at most POLY_TOLERANCE (model/model.h) or NaN, otherwise X0 = F and
+// repeat. Returns F.
 #include <cmath>
 #include <cstdint>
 
 #include "model/model.h"
 #include "model/poly.h"
-#include "model/xmath.h"
+#include "watcher/watcher.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron::poly {
 
@@ -20,7 +22,7 @@ double iterate(double X, double (*g)(double)) {
     const double F = g(X0);
     ++evaluations;
     if constexpr (WATCHED) watch::iterate(F);
-    // "At most 1e-8, or NaN" is the negation of "greater than 1e-8".
+    // "At most the tolerance, or NaN" is the negation of "greater than it".
     if (!(ext_fabs(static_cast<ext>(X0) - F) > static_cast<ext>(POLY_TOLERANCE))) {
       if constexpr (WATCHED) watch::stop(stop_test::TOLERANCE, evaluations, 0, 0);
       return F;
@@ -32,7 +34,7 @@ double iterate(double X, double (*g)(double)) {
 }  // namespace
 
 double fixed_point(double X, double (*g)(double)) {
-  return watch::active() ? iterate<true>(X, g) : iterate<false>(X, g);
+  return watch::either([&](auto watched) { return iterate<decltype(watched)::value>(X, g); });
 }
 
 }  // namespace valkaron::poly

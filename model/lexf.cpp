@@ -1,3 +1,4 @@
+// LEXF: the program's own name for f.
 // f(x) = (FOFX_1 * FOFX_2) * (FOFX_3 + FOFX_4) with
 //   FOFX_1 = exp(-((x*x)*k)) * m,        FOFX_2 = exp(-(x*x)) * 5 - 1,
 //   FOFX_3 = ((x^6 - x^5*c5) - x^4*c4) + x^3*c3,
@@ -6,7 +7,7 @@
 // single-precision values widened exactly.
 #include "model/model.h"
 #include "model/powers.h"
-#include "model/xmath.h"
+#include "xmath/xmath.h"
 
 namespace valkaron {
 

@@ -1,3 +1,4 @@
+// LEXFDOUBLEPRIME: the program's own name for f''.
 // f''(x) = FDP0 + FDP1 + ... + FDP8, added from the left, with
 //   FDPn = (U2*rn)*x^n + (V2*sn)*x^n,
 //   U2 = exp(-(x*x)*k2), V2 = exp(-(x*x)*k), k2 = 1.004f, k = 0.004f,

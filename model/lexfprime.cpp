@@ -1,3 +1,4 @@
+// LEXFPRIME: the program's own name for f'.
 // f'(x) = FP0 + FP1 + ... + FP7, added from the left, with
 //   FPn = (U*an)*x^n + (V*bn)*x^n,  U = exp(-(x*x)*1.004), V = exp(-(x*x)*0.004),
 // each FPn rounded to double once. U and V are computed once per call.

@@ -2,7 +2,7 @@
 #include "model/partial_terms.h"
 
 #include "model/powers.h"
-#include "model/xmath.h"
+#include "xmath/xmath.h"
 
 namespace valkaron::partial {
 

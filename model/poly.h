@@ -3,7 +3,7 @@
 // rearrangements, and the fixed-point loop that POLY4 and POLY5 share.
 #pragma once
 
-#include "model/xmath.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron::poly {
 
@@ -32,7 +32,8 @@ double g4(double X);
 double g5(double X);
 
 // Iterates X0 = g(X0) from X until two successive values differ by at most
-// 1e-8 or by NaN; returns the newest value. No limit on the passes.
+// POLY_TOLERANCE (model/model.h) or by NaN; returns the newest value. No
+// limit on the passes.
 double fixed_point(double X, double (*g)(double));
 
 }  // namespace valkaron::poly

@@ -2,6 +2,7 @@
 // which is x + Q(x)/E.
 #include "model/model.h"
 #include "model/poly.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 

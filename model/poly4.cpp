@@ -3,7 +3,7 @@
 // the quotient rounded to double before the real power.
 #include "model/model.h"
 #include "model/poly.h"
-#include "model/xmath.h"
+#include "xmath/xmath.h"
 
 namespace valkaron {
 

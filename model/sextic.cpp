@@ -1,7 +1,7 @@
 // The rearrangements of the sextic, evaluated in extended precision.
 #include "model/poly.h"
 #include "model/powers.h"
-#include "model/xmath.h"
+#include "xfloat/xfloat.h"
 
 namespace valkaron::poly {
 

@@ -217,14 +217,6 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
   return 0;
 }
 
-bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
-  // The page keeps files under their program names, as Windows does.
-  const std::size_t n = std::strlen(name);
-  if (capacity <= 0 || n >= static_cast<std::size_t>(capacity)) return false;
-  std::memcpy(buffer, name, n + 1);
-  return true;
-}
-
 bool same_file(const char* a, const char* b) {
   // The page keeps a file under its name, compared as Windows compares.
   char key_a[KEY_CAPACITY], key_b[KEY_CAPACITY];

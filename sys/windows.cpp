@@ -9,8 +9,6 @@
 #endif
 #include <windows.h>
 
-#include <cstring>
-
 namespace valkaron::sys {
 
 namespace {
@@ -121,13 +119,6 @@ std::int32_t create_open(const char* name, Disposition disposition, Handle* out)
   if (h == INVALID_HANDLE_VALUE) return last_error();
   *out = reinterpret_cast<Handle>(h);
   return 0;
-}
-
-bool system_file_name(const char* name, char* buffer, std::int32_t capacity) {
-  const std::size_t length = std::strlen(name);
-  if (capacity <= 0 || length >= static_cast<std::size_t>(capacity)) return false;
-  std::memcpy(buffer, name, length + 1);
-  return true;
 }
 
 bool same_file(const char* a, const char* b) {

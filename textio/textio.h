@@ -1,5 +1,7 @@
 // The text I/O runtime: free-format output and input statements, units,
-// the stop and end-of-run steps and the run-time failure report.
+// the stop and end-of-run steps and the run-time failure report. Its parts:
+// statements/ (units and statements), numbers/ (the conversions between
+// values and characters) and failure/ (the failure report).
 //
 // An I/O statement is a begin call, one call per item and an end call.
 // Every call returns a status code: 0 for success, otherwise the first
@@ -121,9 +123,5 @@ std::int32_t format_shortest(double x, char* out);
 // files of the program's own are complete before the run ends, whether it
 // ends after a completed run or after a failure report. Null for none.
 void before_end_of_run(void (*action)());
-
-// Masks every floating-point exception and sets a 64-bit significand with
-// rounding to nearest. main calls it before anything else.
-void set_fp_environment();
 
 }  // namespace valkaron

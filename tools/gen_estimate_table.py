@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes textio/estimate_table.h: where the exponent estimate of the real
+"""Writes textio/numbers/estimate_table.h: where the exponent estimate of the real
 field steps.
 
 The estimate of a positive double x is 1 on [1, 10), trunc(L + 1) from 10
@@ -24,7 +24,7 @@ rationals; log2(x) comes from Python's decimal module and is widened until
 the rounding of the product is certain. No long double and no C library
 take part.
 
-Usage: python3 tools/gen_estimate_table.py > textio/estimate_table.h
+Usage: python3 tools/gen_estimate_table.py > textio/numbers/estimate_table.h
 """
 from decimal import Decimal, localcontext
 from fractions import Fraction as Fr

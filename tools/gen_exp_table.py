@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes model/exp_table.h: the constants of the extended-precision exp.
+"""Writes xmath/exp_table.h: the constants of the extended-precision exp.
 
 Every value is computed with Python's decimal module at 100 digits and
 rounded with exact rationals to a 64-bit significand (ties to even), then
@@ -8,7 +8,7 @@ significand and the rest), which the extended type adds without rounding,
 so the header means the same bits to every compiler and to the software
 extended type.
 
-Usage: python3 tools/gen_exp_table.py > model/exp_table.h
+Usage: python3 tools/gen_exp_table.py > xmath/exp_table.h
 """
 from decimal import Decimal, getcontext
 from fractions import Fraction as Fr

@@ -93,4 +93,10 @@ inline ext ext_pow2(int e) {
   return ext_from_bits(static_cast<std::uint16_t>(e + 16383), 0x8000000000000000u);
 }
 
+// The processor's floating-point environment that the numerics assume:
+// every exception masked, rounding to nearest and, on the x87 unit, a
+// 64-bit significand, so that ext intermediates keep their full precision
+// (fpenv.cpp). main calls it before anything else.
+void set_fp_environment();
+
 }  // namespace valkaron

@@ -14,7 +14,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/model/decimal.h"
+#include "tests/support/decimal.h"
 #include "tests/support/bits.h"
 #include "xfloat/xfloat.h"
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "model/model.h"
-#include "model/xmath.h"
+#include "watcher/watcher.h"
+#include "xmath/xmath.h"
 
 namespace valkaron::literal {
 

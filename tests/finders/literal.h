@@ -18,7 +18,7 @@ struct Outcome {
   std::vector<double> iterates;  // each of them, in order
   std::vector<double> low;       // the bisection's ends after each midpoint
   std::vector<double> high;
-  std::uint32_t tests;  // the stop tests that held, as stop_test bits (model/model.h)
+  std::uint32_t tests;  // the stop tests that held, as stop_test bits (watcher/watcher.h)
 };
 
 Outcome newton(double X0);

@@ -12,13 +12,16 @@
 #include "finders/finders.h"
 #include "finders/methods.h"
 #include "model/model.h"
+#include "tests/finders/case_checks.h"
 #include "tests/finders/expect.h"
 #include "tests/finders/literal.h"
 #include "tests/finders/watched.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 namespace {
 
+using testing::ExpectCase;
 using testing::Matches;
 using testing::SameBits;
 using testing::watched;
@@ -43,16 +46,8 @@ class OneStart : public ::testing::TestWithParam<OneStartCase> {};
 TEST_P(OneStart, Result) {
   const OneStartCase& c = GetParam();
   const MethodInfo& method = method_info(c.method);
-  const double r = method.from_guess(c.start);
-  EXPECT_TRUE(Matches(r, c.expected));
-  const literal::Outcome o = literal::transcription_of(c.method)->from_guess(c.start);
-  EXPECT_TRUE(SameBits(r, o.root)) << r << " vs " << o.root;
-  const Watched w = watched([&] { return method.from_guess(c.start); });
-  EXPECT_TRUE(SameBits(w.result, r));
-  EXPECT_EQ(w.updates(), o.updates);
-  if (c.updates >= 0) {
-    EXPECT_EQ(w.updates(), c.updates);
-  }
+  ExpectCase([&] { return method.from_guess(c.start); },
+             literal::transcription_of(c.method)->from_guess(c.start), c.expected, c.updates);
 }
 
 INSTANTIATE_TEST_SUITE_P(

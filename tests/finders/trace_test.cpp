@@ -19,6 +19,7 @@
 #include "tests/finders/literal.h"
 #include "tests/finders/starts.h"
 #include "tests/finders/watched.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 namespace {

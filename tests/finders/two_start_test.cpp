@@ -12,15 +12,15 @@
 #include "finders/finders.h"
 #include "finders/methods.h"
 #include "model/model.h"
-#include "tests/finders/expect.h"
+#include "tests/finders/case_checks.h"
 #include "tests/finders/literal.h"
 #include "tests/finders/watched.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 namespace {
 
-using testing::Matches;
-using testing::SameBits;
+using testing::ExpectCase;
 using testing::watched;
 using testing::Watched;
 
@@ -43,16 +43,9 @@ class TwoStart : public ::testing::TestWithParam<TwoStartCase> {};
 TEST_P(TwoStart, Result) {
   const TwoStartCase& c = GetParam();
   const MethodInfo& method = method_info(c.method);
-  const double r = method.from_interval(c.maxits, c.x0, c.x1);
-  EXPECT_TRUE(Matches(r, c.expected));
-  const literal::Outcome o = literal::transcription_of(c.method)->from_interval(c.maxits, c.x0, c.x1);
-  EXPECT_TRUE(SameBits(r, o.root)) << r << " vs " << o.root;
-  const Watched w = watched([&] { return method.from_interval(c.maxits, c.x0, c.x1); });
-  EXPECT_TRUE(SameBits(w.result, r));
-  EXPECT_EQ(w.updates(), o.updates);
-  if (c.updates >= 0) {
-    EXPECT_EQ(w.updates(), c.updates);
-  }
+  ExpectCase([&] { return method.from_interval(c.maxits, c.x0, c.x1); },
+             literal::transcription_of(c.method)->from_interval(c.maxits, c.x0, c.x1), c.expected,
+             c.updates);
 }
 
 constexpr Method B = Method::Bisection;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "watcher/watcher.h"
 
 namespace valkaron::testing {
 

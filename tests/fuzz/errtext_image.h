@@ -25,8 +25,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "textio/errtext.h"
-#include "textio/report.h"
+#include "textio/failure/errtext.h"
+#include "textio/failure/failure.h"
 #include "textio/textio.h"
 
 namespace valkaron::fuzz_errtext {

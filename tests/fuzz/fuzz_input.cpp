@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "textio/runtime.h"
+#include "textio/statements/statements.h"
 #include "textio/textio.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "main/main.h"
 #include "main/options.h"
 #include "sys/sys.h"
-#include "textio/errtext.h"
+#include "textio/failure/errtext.h"
 
 namespace valkaron {
 namespace {

@@ -17,7 +17,7 @@
 #include "finders/methods.h"
 #include "main/main.h"
 #include "tests/textio/child.h"
-#include "textio/edit.h"
+#include "textio/numbers/numbers.h"
 #include "textio/textio.h"
 
 namespace valkaron {

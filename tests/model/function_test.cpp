@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/model/decimal.h"
+#include "tests/support/decimal.h"
 
 namespace valkaron {
 namespace {

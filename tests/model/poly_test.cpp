@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/model/decimal.h"
-#include "tests/model/sample.h"
+#include "tests/support/decimal.h"
+#include "tests/support/sample.h"
+#include "watcher/watcher.h"
 
 namespace valkaron {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/report/image.h"
-#include "textio/report.h"
+#include "textio/failure/failure.h"
 
 namespace valkaron::report {
 namespace {

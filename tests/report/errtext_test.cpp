@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/report/image.h"
-#include "textio/errtext.h"
+#include "textio/failure/errtext.h"
 
 namespace valkaron::errtext {
 namespace {

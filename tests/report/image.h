@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/errtext.h"
+#include "textio/failure/errtext.h"
 
 namespace valkaron::testing_support {
 

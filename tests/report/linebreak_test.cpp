@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "textio/report.h"
+#include "textio/failure/failure.h"
 
 namespace valkaron::report {
 namespace {

@@ -1,6 +1,6 @@
 // Free-format output fields: reals, integers and the fixed-layout integer
 // field, character for character.
-#include "textio/edit.h"
+#include "textio/numbers/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 #include "tests/textio/random_values.h"
 #include "tests/textio/reference.h"
-#include "textio/estimate_table.h"
+#include "textio/numbers/estimate_table.h"
 
 namespace valkaron::edit {
 namespace {

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "textio/edit.h"
-#include "textio/estimate_table.h"
+#include "textio/numbers/numbers.h"
+#include "textio/numbers/estimate_table.h"
 
 namespace valkaron::edit {
 namespace {

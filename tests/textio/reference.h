@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "textio/edit.h"
+#include "textio/numbers/numbers.h"
 
 namespace valkaron::edit::reference {
 
-// power_of_ten(n) (textio/edit.h), by the repeated squaring itself.
+// power_of_ten(n) (textio/numbers/numbers.h), by the repeated squaring itself.
 ext power_of_ten(std::int32_t n);
 
 // x * power_of_ten(n), x / power_of_ten(n), x * y and 10 v + d in

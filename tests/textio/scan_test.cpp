@@ -11,7 +11,7 @@
 
 #include "tests/textio/random_values.h"
 #include "tests/textio/reference.h"
-#include "textio/edit.h"
+#include "textio/numbers/numbers.h"
 
 namespace valkaron::edit {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "tests/textio/child.h"
 #include "tests/textio/io_helpers.h"
-#include "textio/runtime.h"
+#include "textio/statements/statements.h"
 #include "textio/textio.h"
 
 namespace valkaron::testing_child {

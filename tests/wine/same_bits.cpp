@@ -23,8 +23,9 @@
 #include "model/model.h"
 #include "tests/support/bits.h"
 #include "tests/wine/xmath_exact.h"
-#include "textio/edit.h"
+#include "textio/numbers/numbers.h"
 #include "textio/textio.h"
+#include "watcher/watcher.h"
 #include "xfloat/xfloat.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // bit-exact against an independent high-precision reference
 // (xmath_reference.py), the special values of pow, a sweep that checks the
 // error bound of the evaluation never leaves a rounding undecided, and
-// agreement with the model's own implementation.
+// agreement with the program's own implementation (xmath/).
 #include "tests/wine/xmath_exact.h"
 
 #include <gtest/gtest.h>
 
-#ifdef VALKARON_HAVE_MODEL_XMATH
-#include "model/xmath.h"
+#ifdef VALKARON_HAVE_XMATH
+#include "xmath/xmath.h"
 #endif
 
 #include <cmath>
@@ -167,7 +167,7 @@ TEST(ExactMath, SweepDecidesEveryRoundingAndStaysMonotonic) {
   EXPECT_EQ(undecided_roundings(), before);
 }
 
-#ifdef VALKARON_HAVE_MODEL_XMATH
+#ifdef VALKARON_HAVE_XMATH
 // The model's own exp and pow are a second, separate implementation of the
 // same rounding: the two agree bit for bit over random arguments across the
 // whole range of exp and over the two exponents the model uses.

@@ -3,13 +3,13 @@
 // for the other numbers, and the fixed texts of the failure report.
 //   msggen <output file>
 // Runs on the build machine, also in a cross build; it needs nothing but
-// the standard library and the record layout in textio/errtext.h.
+// the standard library and the record layout in textio/failure/errtext.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "textio/errtext.h"
+#include "textio/failure/errtext.h"
 #include "textio/textio.h"
 
 namespace {
