@@ -34,6 +34,7 @@ double bisect(std::int32_t MAXITS, double X0, double X1) {
   double fright = 0.0;
   bool right_known = false;  // X1 itself is never evaluated
   for (;;) {
+    if constexpr (WATCHED) watch::before_update(evaluations, 0, 0);
     XN[2] = static_cast<double>((static_cast<ext>(XN[0]) + XN[1]) / 2);
     double fmid;
     if (rules::same_point(XN[2], XN[0])) {

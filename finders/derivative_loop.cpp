@@ -46,6 +46,7 @@ double iterate(double X0, bool uses_second, derivative_update update) {
   double XBEFORE = 0.0, FXBEFORE = 0.0, FPRIMEXBEFORE = 0.0, FDPRIMEXBEFORE = 0.0;
   bool before_known = false;
   for (;;) {
+    if constexpr (WATCHED) watch::before_update(counts[0], counts[1], counts[2]);
     XN[1] = XN[0];
     XN[0] = update(XN[0], FX, FPRIMEX, FDPRIMEX);
     const bool revisit = before_known && rules::same_point(XN[0], XBEFORE);

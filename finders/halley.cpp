@@ -39,6 +39,8 @@ double halley(double X) {
   std::int32_t COUNTER = 0;
   double XN[2] = {X, 0.0};
   for (;;) {
+    // g, g' and g'' once in each earlier iteration.
+    if constexpr (WATCHED) watch::before_update(COUNTER, COUNTER, COUNTER);
     const auto [F, FP1, FP2] = halley_values(XN[0]);
     const ext n = (static_cast<ext>(F) * 2) * FP1;
     const ext d = (static_cast<ext>(FP1) * FP1) * 2 - static_cast<ext>(F) * FP2;

@@ -38,6 +38,7 @@ double secant(std::int32_t MAXITS, double X0, double X1) {
     f1 = ftemp;
   }
   for (;;) {
+    if constexpr (WATCHED) watch::before_update(evaluations, 0, 0);
     const ext t = static_cast<ext>(f1) * (static_cast<ext>(XN[0]) - XN[1]);
     const ext d = static_cast<ext>(f0) - f1;
     XN[2] = static_cast<double>(static_cast<ext>(XN[1]) - t / d);

@@ -22,11 +22,21 @@ void record_bracket(void* context, double low, double high) {
   trace->high.push_back(high);
 }
 
-void record_stop(void* context, const StopReport& report) {
-  static_cast<MethodTrace*>(context)->stop = report;
+std::int32_t all_of(const std::int32_t (&evaluations)[3]) {
+  return evaluations[0] + evaluations[1] + evaluations[2];
 }
 
-IterateWatcher recorder{nullptr, record_iterate, record_bracket, record_stop};
+void record_before_update(void* context, const std::int32_t (&evaluations)[3]) {
+  static_cast<MethodTrace*>(context)->evaluations_by_step.push_back(all_of(evaluations));
+}
+
+void record_stop(void* context, const StopReport& report) {
+  MethodTrace* trace = static_cast<MethodTrace*>(context);
+  trace->stop = report;
+  trace->evaluations_by_step.push_back(all_of(report.evaluations));
+}
+
+IterateWatcher recorder{nullptr, record_iterate, record_bracket, record_stop, record_before_update};
 
 void begin(MethodTrace* trace, Method method, const double* start, std::int32_t count) {
   if (trace == nullptr) return;
@@ -35,6 +45,7 @@ void begin(MethodTrace* trace, Method method, const double* start, std::int32_t 
   trace->iterates.clear();
   trace->low.clear();
   trace->high.clear();
+  trace->evaluations_by_step.clear();
   trace->stop = StopReport{};
   trace->result = 0.0;
   for (std::int32_t i = 0; i < count; ++i) trace->start[i] = start[i];

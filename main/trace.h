@@ -24,6 +24,10 @@ struct MethodTrace {
   std::vector<double> low;       // the bisection's ends after each midpoint
   std::vector<double> high;
   StopReport stop;
+  // The evaluations of its functions made by each step, all functions
+  // together: at step k those made before its update k + 1 (at step 0 those
+  // of its start values), at the last step those made when it stopped.
+  std::vector<std::int32_t> evaluations_by_step;
   double result;  // the last iterate, or the start value when there is none
 };
 

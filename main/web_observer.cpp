@@ -10,17 +10,21 @@
 // onValkaronCoordinates(sets), where report is
 //   {stage, pass, tipLow, tipHigh, tolerance, low, high, guess,
 //    newton, bisection, third, thirdMethod, accepted}
+// with thirdMethod the key of the stage's third method ("householder"),
 // trace (after the pass's three methods ran, before its results print) is
 //   {stage, pass, header, csv, methods: [three of
-//     {method, row, start, iterates, fx, low, high, g, result, evaluations,
-//      stoppedBy, limit, tolerance}]}
+//     {method, row, model, order, start, iterates, fx, low, high, g, result,
+//      evaluations, evaluationsByStep, stoppedBy, limit, tolerance}]}
 // with the CSV text that --trace writes for the pass (header: the file's
-// first line), the method's row in the method table (for
-// valkaron_from_guess), the values as Float64Arrays (low and high for the bisection
-// only, g for Halley's method only, both else null), evaluations as
-// [{name, count}], stoppedBy as the names of the stop tests that held, and
-// limit and tolerance ({step, residual, width}, where the method has them)
-// as the method uses them; and sets is an array of seven
+// first line), the method's key and its row in the method table (for
+// valkaron_from_guess), its local model and the order of its update (null
+// for none) from that row, the values as Float64Arrays (low and high for
+// the bisection only, g for Halley's method only, both else null),
+// evaluations as [{name, count}], evaluationsByStep as an Int32Array (all
+// functions together, index k for step k: MethodTrace), stoppedBy as the
+// names of the stop tests that held, and limit and tolerance ({step,
+// residual, width}, where the method has them) as the method uses them;
+// and sets is an array of seven
 //   {set, x, y, eastWestMiles, west, northSouthMiles, south}.
 // Doubles arrive as JavaScript numbers, NaN and infinities included.
 #include <emscripten.h>
@@ -57,9 +61,10 @@ EM_JS(void, valkaron_page_trace_begin, (std::int32_t stage, std::int32_t pass, c
 // `values` holds the start values, the iterates, f at both, then (where
 // present) the bisection's low and high ends and Halley's g at the start
 // values and the iterates, one after the other.
-EM_JS(void, valkaron_page_trace_method, (const char* method, std::int32_t row, const double* values,
-      std::int32_t starts, std::int32_t iterates, std::int32_t has_bracket, std::int32_t has_g,
-      double result, const char* evaluation_names, const std::int32_t* evaluations,
+EM_JS(void, valkaron_page_trace_method, (const char* method, std::int32_t row, const char* model,
+      double order, const double* values, std::int32_t starts, std::int32_t iterates,
+      std::int32_t has_bracket, std::int32_t has_g, double result, const char* evaluation_names,
+      const std::int32_t* evaluations, const std::int32_t* by_step, std::int32_t steps,
       const char* stopped_by, std::int32_t limit, double step, double residual, double width), {
   const trace = Module['valkaronTraceInProgress'];
   let at = values >> 3;
@@ -72,13 +77,16 @@ EM_JS(void, valkaron_page_trace_method, (const char* method, std::int32_t row, c
   const g = has_g ? take(starts + iterates) : null;
   const names = UTF8ToString(evaluation_names).split(',');
   const counts = names.map((name, i) => ({name: name, count: HEAP32[(evaluations >> 2) + i]}));
+  const byStep = HEAP32.slice(by_step >> 2, (by_step >> 2) + steps);
   const stops = UTF8ToString(stopped_by);
   const tolerance = {};
   if (!Number.isNaN(step)) tolerance.step = step;
   if (!Number.isNaN(residual)) tolerance.residual = residual;
   if (!Number.isNaN(width)) tolerance.width = width;
-  trace.methods.push({method: UTF8ToString(method), row: row, start: start, iterates: its, fx: fx,
-                      low: low, high: high, g: g, result: result, evaluations: counts,
+  trace.methods.push({method: UTF8ToString(method), row: row, model: UTF8ToString(model),
+                      order: Number.isNaN(order) ? null : order, start: start, iterates: its,
+                      fx: fx, low: low, high: high, g: g, result: result, evaluations: counts,
+                      evaluationsByStep: byStep,
                       stoppedBy: stops.length === 0 ? [] : stops.split(','),
                       limit: limit < 0 ? null : limit, tolerance: tolerance});
 });
@@ -114,7 +122,7 @@ constexpr std::int32_t FIELDS = 7;
 
 void forward_pass(void*, const PassReport& r) {
   valkaron_page_pass(r.stage, r.pass, r.tip_low, r.tip_high, r.tolerance, r.low, r.high, r.guess,
-                     r.newton, r.bisection, r.third, method_info(r.third_method).short_name,
+                     r.newton, r.bisection, r.third, method_info(r.third_method).trace_name,
                      r.accepted ? 1 : 0);
 }
 
@@ -141,11 +149,13 @@ void forward_method(const MethodTrace& m) {
   if (own_function != nullptr)
     for (std::size_t i = 0; i < starts + n; ++i) values.push_back(own_function(values[i]));
   const std::string stops = stop_test_names(m.stop.tests);
-  valkaron_page_trace_method(method.trace_name, static_cast<std::int32_t>(m.method), values.data(),
-                             m.start_count, static_cast<std::int32_t>(n), bracket ? 1 : 0,
+  valkaron_page_trace_method(method.trace_name, static_cast<std::int32_t>(m.method),
+                             method.local_model, method.order, values.data(), m.start_count,
+                             static_cast<std::int32_t>(n), bracket ? 1 : 0,
                              own_function != nullptr ? 1 : 0, m.result, method.evaluates,
-                             m.stop.evaluations, stops.c_str(), stage_limit(method), method.step,
-                             method.residual, method.width);
+                             m.stop.evaluations, m.evaluations_by_step.data(),
+                             static_cast<std::int32_t>(m.evaluations_by_step.size()), stops.c_str(),
+                             stage_limit(method), method.step, method.residual, method.width);
 }
 
 void forward_trace(void*, const PassTrace& trace) {

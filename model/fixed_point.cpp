@@ -19,6 +19,7 @@ double iterate(double X, double (*g)(double)) {
   double X0 = X;
   std::int32_t evaluations = 0;
   for (;;) {
+    if constexpr (WATCHED) watch::before_update(evaluations, 0, 0);
     const double F = g(X0);
     ++evaluations;
     if constexpr (WATCHED) watch::iterate(F);

@@ -9,6 +9,7 @@ namespace valkaron {
 double POLY1(double X) {
   const double F = poly::rearranged<1>(X);
   if (watch::active()) {
+    watch::before_update(0, 0, 0);
     watch::iterate(F);
     watch::stop(stop_test::ONCE, 1, 0, 0);
   }

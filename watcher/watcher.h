@@ -1,7 +1,8 @@
 // The iterate watcher: the finders and the fixed-point procedures hand it
 // every value they store after an update, in order, as they compute it;
-// the bisection also the two ends after each midpoint. When the method
-// stops it reports which stop tests held and how many evaluations it made.
+// the bisection also the two ends after each midpoint; before each update
+// the evaluations made so far. When the method stops it reports which stop
+// tests held and how many evaluations it made in all.
 // With no iterate watcher installed nothing is reported and nothing changes.
 // (The program's run observer, main/observer.h, is another thing: it sees
 // whole passes.)
@@ -42,6 +43,10 @@ struct IterateWatcher {
   void (*iterate)(void* context, double x);
   void (*bracket)(void* context, double low, double high);
   void (*stop)(void* context, const StopReport& report);
+  // Before each update, the evaluations of the method's function and its
+  // derivatives made so far (as StopReport::evaluations counts them); null
+  // for a watcher that does not want them.
+  void (*before_update)(void* context, const std::int32_t (&evaluations)[3]);
 };
 
 // Makes `watcher` (null for none) the one that receives the iterates.
@@ -58,6 +63,15 @@ inline void bracket(double low, double high) {
 }
 inline void stop(std::uint32_t tests, std::int32_t f, std::int32_t fprime, std::int32_t fdprime) {
   if (current != nullptr) current->stop(current->context, {tests, {f, fprime, fdprime}});
+}
+
+// In a method's watched loop, as it begins an update: the evaluations of
+// f, f' and f'' made so far.
+inline void before_update(std::int32_t f, std::int32_t fprime, std::int32_t fdprime) {
+  if (current != nullptr && current->before_update != nullptr) {
+    const std::int32_t evaluations[3] = {f, fprime, fdprime};
+    current->before_update(current->context, evaluations);
+  }
 }
 
 // A method's loop comes in two forms, loop<true> that reports to the

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "finders/finders.h"
@@ -177,11 +178,80 @@ TEST(Trace, FixedPointProceduresReportEveryValueOfTheirFunction) {
   }
 }
 
+// The evaluations made before each update, as the browser edition's
+// traces carry them: one report per update, never fewer than before, each
+// update adding at most one evaluation of each function, and the last no
+// more than the stop report's total. Methods on f start from the values at
+// their start points; Halley's method and the fixed-point procedures
+// evaluate their function as part of each update.
+void ExpectEvaluationsBeforeEachUpdate(const MethodInfo& method, const Watched& w) {
+  ASSERT_EQ(w.before_update.size(), w.iterates.size());
+  const std::int32_t total = w.stop.evaluations[0] + w.stop.evaluations[1] + w.stop.evaluations[2];
+  if (w.before_update.empty()) return;
+  const bool on_f = method.own_function == nullptr && method.fixed_point_step == nullptr &&
+                    method.method != Method::Poly1;
+  const std::int32_t at_start = !on_f ? 0
+                                : method.starts == StartValues::Interval
+                                    ? (method.method == Method::Secant ? 2 : 1)
+                                    : functions_evaluated(method);
+  EXPECT_EQ(w.before_update.front(), at_start);
+  std::int32_t before = w.before_update.front();
+  for (std::size_t k = 1; k < w.before_update.size(); ++k) {
+    ASSERT_GE(w.before_update[k], before) << "update " << k + 1;
+    ASSERT_LE(w.before_update[k] - before, functions_evaluated(method)) << "update " << k + 1;
+    before = w.before_update[k];
+  }
+  EXPECT_GE(total, before);
+  EXPECT_LE(total - before, functions_evaluated(method));
+}
+
+TEST(Trace, EvaluationsBeforeEachUpdate) {
+  for (const MethodInfo& method : METHODS) {
+    if (method.starts != StartValues::Guess) continue;
+    for (double x : Starts()) {
+      SCOPED_TRACE(::testing::Message() << method.entry_name << "(" << x << ")");
+      ExpectEvaluationsBeforeEachUpdate(method, watched([&] { return method.from_guess(x); }));
+    }
+  }
+  for (const auto& [low, high] : {std::pair{-3.5, -2.5}, {-2.0, -1.6135}, {0.0, 0.5}, {2.0, 2.0}}) {
+    for (const MethodInfo& method : {method_info(Method::Bisection), method_info(Method::Secant)}) {
+      SCOPED_TRACE(::testing::Message() << method.entry_name << "(" << low << ", " << high << ")");
+      ExpectEvaluationsBeforeEachUpdate(method, watched([&] { return method.from_interval(1000, low, high); }));
+    }
+  }
+}
+
+// Newton's method where it ends flipping between two neighbouring doubles
+// at root 1: each update to an iterate met the update before last reuses
+// its values and adds no evaluation; any other adds f and f' (f alone at
+// the last).
+TEST(Trace, NewtonCountsNoEvaluationAtAnIterateMetAgain) {
+  int flipping = 0;
+  for (double x : testing::Starts(-3.2, -2.8, 0.0007)) {
+    const Watched w = watched([&] { return NEWTONSMETHOD(x); });
+    const std::size_t n = w.iterates.size();
+    if (n == 0 || NoRevisit(w.iterates, x)) continue;
+    ++flipping;
+    SCOPED_TRACE(::testing::Message() << "NEWTONSMETHOD(" << x << ")");
+    std::vector<std::int32_t> want{2};
+    for (std::size_t k = 1; k <= n; ++k) {
+      const double before_previous = k >= 2 ? (k == 2 ? x : w.iterates[k - 3]) : std::nan("");
+      const bool revisit = SameBits(w.iterates[k - 1], before_previous);
+      want.push_back(want.back() + (revisit ? 0 : k < n ? 2 : 1));
+    }
+    std::vector<std::int32_t> got = w.before_update;
+    got.push_back(w.stop.evaluations[0] + w.stop.evaluations[1]);
+    ASSERT_EQ(got, want);
+  }
+  EXPECT_GT(flipping, 0) << "no start of the sweep ends flipping";
+}
+
 TEST(Trace, NoWatcherNoReports) {
   int reports = 0;
   IterateWatcher counting{&reports, [](void* c, double) { ++*static_cast<int*>(c); },
                           [](void* c, double, double) { ++*static_cast<int*>(c); },
-                          [](void* c, const StopReport&) { ++*static_cast<int*>(c); }};
+                          [](void* c, const StopReport&) { ++*static_cast<int*>(c); },
+                          [](void* c, const std::int32_t(&)[3]) { ++*static_cast<int*>(c); }};
   watch_iterates(&counting);
   watch_iterates(nullptr);
   (void)NEWTONSMETHOD(-3.0);

@@ -1,9 +1,10 @@
 // A finder's run as its iterate watcher sees it: every iterate, the
-// bisection's ends, the stop report and the result, taken from the finder
-// itself.
+// bisection's ends, the evaluations made before each update, the stop
+// report and the result, taken from the finder itself.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct Watched {
   std::vector<double> iterates;
   std::vector<double> low;
   std::vector<double> high;
+  // Before each update, the evaluations made so far, all functions together.
+  std::vector<std::int32_t> before_update;
   StopReport stop{};
   int stops = 0;
   double result = 0.0;
@@ -34,6 +37,10 @@ inline Watched watched(const std::function<double()>& call) {
       [](void* c, const StopReport& r) {
         static_cast<Watched*>(c)->stop = r;
         ++static_cast<Watched*>(c)->stops;
+      },
+      [](void* c, const std::int32_t (&evaluations)[3]) {
+        static_cast<Watched*>(c)->before_update.push_back(evaluations[0] + evaluations[1] +
+                                                          evaluations[2]);
       }};
   watch_iterates(&watcher);
   w.result = call();

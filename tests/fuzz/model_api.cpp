@@ -45,7 +45,7 @@ void record(model_fuzz::Trace* trace) {
     watch_iterates(nullptr);
     return;
   }
-  watcher = {trace, on_iterate, on_bracket, on_stop};
+  watcher = {trace, on_iterate, on_bracket, on_stop, nullptr};
   watch_iterates(&watcher);
 }
 

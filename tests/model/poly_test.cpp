@@ -131,7 +131,7 @@ TEST(PolyExact, MatchTheRationalReference) {
   for (const ExactPolyCase& c : exact_poly) {
     int passes = 0;
     const IterateWatcher watcher{&passes, [](void*, double) {},
-                                 [](void*, double, double) {}, CountPasses};
+                                 [](void*, double, double) {}, CountPasses, nullptr};
     watch_iterates(&watcher);
     const double r = c.procedure(c.start);
     watch_iterates(nullptr);

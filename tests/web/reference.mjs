@@ -70,6 +70,16 @@ export function linuxRun(input, { errorText = false, trace = false } = {}) {
   }
 }
 
+// The program's method table as build/tests/finders/method_rows writes it
+// (next to the program): each method's key, local model, order and the
+// functions it evaluates.
+export function methodRows() {
+  const tool = join(dirname(NATIVE_EXE), 'tests', 'finders', 'method_rows');
+  const run = spawnSync(tool, [], { timeout: 10000 });
+  if (run.error || run.status !== 0) throw new Error(`${tool} did not run: build the default preset's tests first`);
+  return JSON.parse(run.stdout.toString());
+}
+
 // What a terminal shows for a run: the transcript with each typed line
 // echoed after the prompt it answers, line by line, without CR and without
 // blanks at the ends of lines (a terminal does not show them).

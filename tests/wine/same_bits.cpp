@@ -68,7 +68,7 @@ template <typename Call>
 void trace(const char* name, double start, Call call) {
   Traced t{name, start, 0};
   const valkaron::IterateWatcher watcher{&t, print_iterate, [](void*, double, double) {},
-                                         [](void*, const valkaron::StopReport&) {}};
+                                         [](void*, const valkaron::StopReport&) {}, nullptr};
   valkaron::watch_iterates(&watcher);
   (void)call();
   valkaron::watch_iterates(nullptr);
