@@ -15,27 +15,27 @@ const pairs = closePairWindows(FOUND);
 const STAGE1 = {
   stage: 1, pass: 1, tipLow: -3.5, tipHigh: -2.5, tolerance: 1e-6, low: -3.5, high: -2.5, guess: -3,
   newton: -2.9999999839532, bisection: -2.9999999839532, third: -2.9999999839532,
-  thirdMethod: 'Householder', accepted: true,
+  thirdMethod: 'householder', accepted: true,
 };
 const STAGE2 = {
   stage: 2, pass: 1, tipLow: -2, tipHigh: -1.6135, tolerance: 0.01, low: -2, high: -1.6135, guess: -1.62,
   newton: -1.61364659473712, bisection: -1.61364659473738, third: -1.62001983840891,
-  thirdMethod: 'First polynomial', accepted: true,
+  thirdMethod: 'poly1', accepted: true,
 };
 const STAGE5_REJECTED = {
   stage: 5, pass: 1, tipLow: 0, tipHigh: 2, tolerance: 1e-6, low: 0, high: 2, guess: 1.25,
   newton: 1.26863624117952, bisection: 1.26863624117952, third: -1.26862027648498,
-  thirdMethod: 'Secant', accepted: false,
+  thirdMethod: 'secant', accepted: false,
 };
 const STAGE6_NAN = {
   stage: 6, pass: 1, tipLow: 2.5, tipHigh: 3.1415, tolerance: 0.01, low: 2.5, high: 3.1415, guess: 2.5,
   newton: 3.14130059540764, bisection: 3.14130059540742, third: NaN,
-  thirdMethod: 'Fifth polynomial', accepted: true,
+  thirdMethod: 'poly5', accepted: true,
 };
 const STAGE7 = {
   stage: 7, pass: 1, tipLow: 3.1415, tipHigh: 4, tolerance: 0.01, low: 3.1415, high: 4, guess: 3.1416,
   newton: 3.14179205989713, bisection: 3.14179205989731, third: 3.1415999939464,
-  thirdMethod: 'Fourth polynomial', accepted: true,
+  thirdMethod: 'poly4', accepted: true,
 };
 const RUN_ROOTS = [
   -2.9999999839532, -1.61364659473738, -1.61315341658504, -1.26863624117952, 1.26863624117952,
