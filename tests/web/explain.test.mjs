@@ -8,14 +8,16 @@
 // that slows Newton down, an interval without a sign change, a method sent
 // to another root, a polynomial procedure at a fixed point of its own.
 // #convergence plots the distance from the stage's root unless another
-// measure is chosen, and predict mode works by keyboard. axe-core finds
+// measure is chosen, and predict mode works by keyboard. What the page shows
+// of each method (its local model, the order of its update, the functions
+// it evaluates) is its row of the program's method table. axe-core finds
 // nothing; screenshots go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 
 import { axeViolations, browserSession, exitStatus, picturesDrawn, traceScreenshots, waitForText } from './chromium.mjs';
-import { RANGE_PROMPT, inputOf, linuxRun } from './reference.mjs';
+import { RANGE_PROMPT, inputOf, linuxRun, methodRows } from './reference.mjs';
 
 const TIMEOUT = { timeout: 240000 };
 
@@ -70,6 +72,7 @@ const INPUT = inputOf([...SESSION.flatMap((p) => p.lines), '']);
 
 const session = browserSession();
 let rows;
+let methodTable;
 
 // The console's trace.csv as rows {stage, pass, method, step, x, fx}.
 function parseTrace(bytes) {
@@ -89,7 +92,33 @@ before(() => {
   const linux = linuxRun(INPUT, { trace: true });
   assert.equal(linux.status, 0);
   rows = parseTrace(linux.trace);
+  methodTable = methodRows();
 });
+
+// The replay draws each method of the pass with its row's local model; the
+// notes under #convergence name the functions it evaluates and the order
+// of its update as its row has them (none where the row has none).
+async function agreesWithRows(page, checked) {
+  const methods = await page.evaluate(() =>
+    [...document.querySelectorAll('#convergence [data-note]')].map((g) => ({
+      key: g.getAttribute('data-note'),
+      note: [...g.querySelectorAll('text')].map((t) => t.textContent).join(' '),
+      model: [...(document.querySelector(`#replay g.step[data-method="${g.getAttribute('data-note')}"]`)?.classList ?? [])],
+    })),
+  );
+  assert.equal(methods.length, 3);
+  for (const { key, note, model } of methods) {
+    const row = methodTable.find((r) => r.key === key);
+    assert.ok(row, `${key} is a row of the method table`);
+    assert.ok(model.includes(row.model), `${key}: drawn as ${model.join(' ')}, its row says ${row.model}`);
+    const counts = row.evaluates.map((name) => `${name.replace(/[^\w]/g, '\\$&')} \\d(?:[\\d,]*\\d)?`).join(', ');
+    assert.match(note, new RegExp(`evaluations made: ${counts}(?!,)`), key);
+    const order = note.match(/order of its update at a simple root: (\d+(?:\.\d+)?)/);
+    if (row.order === null) assert.equal(order, null, `${key}: ${note}`);
+    else assert.equal(Number(order?.[1]), Number(row.order.toFixed(2)), `${key}: ${note}`);
+    checked.add(key);
+  }
+}
 
 // The stop tests that held at the end of a method's rows, worked out from
 // its iterates as each method tests them (a test on a value that is not a
@@ -279,10 +308,13 @@ test('every pass is explained, and what #explain says of each method agrees with
 
   let stage = 1;
   let pass = 0;
+  // The keys of the methods whose rows the page was held to.
+  const checked = new Set();
   for (const [i, p] of SESSION.entries()) {
     pass += 1;
     await page.evaluate((text) => window.valkaron.terminal.input(text), p.lines.join('\r') + '\r' + (i === SESSION.length - 1 ? '\r' : ''));
     await waitForPass(page, stage, pass);
+    await agreesWithRows(page, checked);
     const shown = await explained(page);
     const expected = fromConsole(stage, pass, accepted);
     assert.deepEqual(
@@ -346,6 +378,7 @@ test('every pass is explained, and what #explain says of each method agrees with
     }
   }
   assert.equal(await exitStatus(page, 60000), 0);
+  assert.deepEqual([...checked].sort(), methodTable.map((r) => r.key).sort(), 'every method of the table was shown');
   // The roots were found in the program's f and in its first polynomial
   // procedure, a range at a time.
   const tasks = await page.evaluate(() => performance.getEntriesByName('valkaron-roots').map((e) => [e.detail, e.duration]));

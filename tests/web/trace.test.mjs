@@ -2,17 +2,15 @@
 // the console program built for Linux: the replay steps by its buttons, its
 // keys and its slider, #convergence shows the three methods of the pass,
 // the table follows the replay, a pass that is not accepted gets a sentence
-// that says why, what the page shows of each method (its local model, the
-// order of its update, the functions it evaluates) is its row of the
-// program's method table, and after the run trace.csv holds exactly the
-// bytes that `valkaron --trace` writes for the same session. Screenshots of a short
+// that says why, and after the run trace.csv holds exactly the bytes that
+// `valkaron --trace` writes for the same session. Screenshots of a short
 // and of long traces, light and dark, go to build-web/screenshots/.
 //   node --test tests/web/    (after building the presets default and web)
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 
 import { browserSession, exitStatus, picturesDrawn, traceScreenshots, waitForText } from './chromium.mjs';
-import { RANGE_PROMPT, inputOf, linuxRun, methodRows } from './reference.mjs';
+import { RANGE_PROMPT, inputOf, linuxRun } from './reference.mjs';
 
 const TIMEOUT = { timeout: 180000 };
 
@@ -37,12 +35,8 @@ const INPUT = inputOf([...SESSION.flat(), '']);
 
 const session = browserSession();
 let linux;
-let rows;
-// The keys of the methods whose rows the page was held to.
-const checked = new Set();
 
 before(async () => {
-  rows = methodRows();
   linux = linuxRun(INPUT, { trace: true });
   assert.equal(linux.status, 0);
   assert.ok(linux.trace !== null, 'valkaron --trace writes its file');
@@ -65,32 +59,6 @@ async function waitForReplay(page, stage, pass) {
     `Replay of root ${stage}, pass ${pass}`,
   );
   await picturesDrawn(page);
-  await agreesWithRows(page);
-}
-
-// The replay draws each method of the pass with its row's local model; the
-// notes under #convergence name the functions it evaluates and the order
-// of its update as its row has them (none where the row has none).
-async function agreesWithRows(page) {
-  const methods = await page.evaluate(() =>
-    [...document.querySelectorAll('#convergence [data-note]')].map((g) => ({
-      key: g.getAttribute('data-note'),
-      note: [...g.querySelectorAll('text')].map((t) => t.textContent).join(' '),
-      model: [...(document.querySelector(`#replay g.step[data-method="${g.getAttribute('data-note')}"]`)?.classList ?? [])],
-    })),
-  );
-  assert.equal(methods.length, 3);
-  for (const { key, note, model } of methods) {
-    const row = rows.find((r) => r.key === key);
-    assert.ok(row, `${key} is a row of the method table`);
-    assert.ok(model.includes(row.model), `${key}: drawn as ${model.join(' ')}, its row says ${row.model}`);
-    const counts = row.evaluates.map((name) => `${name.replace(/[^\w]/g, '\\$&')} \\d(?:[\\d,]*\\d)?`).join(', ');
-    assert.match(note, new RegExp(`evaluations made: ${counts}(?!,)`), key);
-    const order = note.match(/order of its update at a simple root: ([\d.]+)/);
-    if (row.order === null) assert.equal(order, null, `${key}: ${note}`);
-    else assert.equal(Number(order?.[1]), Number(row.order.toFixed(2)), `${key}: ${note}`);
-    checked.add(key);
-  }
 }
 
 // What the trace section shows.
@@ -245,7 +213,6 @@ test('each pass is replayed, measured and tabled, and trace.csv is the console p
   await waitForReplay(page, 7, 1);
   s = await shown(page);
   assert.deepEqual(s.series, ['newton', 'bisection', 'poly4'], 'the three methods of the last pass');
-  assert.deepEqual([...checked].sort(), rows.map((r) => r.key).sort(), 'every method of the table was shown');
 
   // trace.csv: the bytes the console program's --trace writes.
   const csv = await page.evaluate(async () => {
