@@ -103,6 +103,10 @@ programConsole.onWait(() => {
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
+    // And once the terminal has taken in the prompt (it parses what it is
+    // written in a task of its own): the prompt is in its buffer, to be
+    // drawn on the next animation frame.
+    programConsole.parsed(() => performance.mark('valkaron-prompt-in-buffer'));
     whenIdle(() => {
       programConsole.measureCharacters();
       loadPictures();

@@ -239,6 +239,11 @@ export function createConsole(element) {
     write(bytes) {
       terminal.write(bytes);
     },
+    // Calls callback once the terminal has parsed everything written to
+    // it so far into its buffer.
+    parsed(callback) {
+      terminal.write('', callback);
+    },
     // The next typed line, at most max bytes of it; empty at the end of
     // the input.
     readLine(max) {
