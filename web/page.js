@@ -103,10 +103,11 @@ programConsole.onWait(() => {
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
-    // And once the terminal has taken in the prompt (it parses what it is
-    // written in a task of its own): the prompt is in its buffer, to be
-    // drawn on the next animation frame.
+    // The terminal parses what it is written in a task of its own, which
+    // the browser would run after drawing the page: the first prompt is
+    // parsed into its buffer now, and the first frame draws it.
     programConsole.parsed(() => performance.mark('valkaron-prompt-in-buffer'));
+    programConsole.parseNow();
     whenIdle(() => {
       programConsole.measureCharacters();
       loadPictures();
