@@ -103,6 +103,11 @@ programConsole.onWait(() => {
   if (state.firstPromptMs === null) {
     state.firstPromptMs = performance.now();
     performance.mark('valkaron-first-prompt');
+    // The terminal parses what it is written in a task of its own, which
+    // the browser would run after drawing the page: the first prompt is
+    // parsed into its buffer now, and the first frame draws it.
+    programConsole.parsed(() => performance.mark('valkaron-prompt-in-buffer'));
+    programConsole.parseNow();
     whenIdle(() => {
       programConsole.measureCharacters();
       loadPictures();

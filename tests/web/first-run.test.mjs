@@ -75,3 +75,30 @@ test('the program held back past the page\'s modules, or missing, at once or lat
     await closeMissing();
   }
 });
+
+// The terminal parses what it is written in a task of its own; the page has
+// it parse the first prompt at once, so the first frame after the program
+// first waits for input draws the prompt.
+test('the first prompt is in the terminal\'s buffer by the next animation frame after the program waits', TIMEOUT, async () => {
+  const watch = (prompt) => {
+    const mark = performance.mark.bind(performance);
+    performance.mark = (name, ...rest) => {
+      const entry = mark(name, ...rest);
+      if (name === 'valkaron-first-prompt') {
+        requestAnimationFrame(() => {
+          const buffer = window.valkaron.terminal.buffer.active;
+          let shown = false;
+          for (let i = 0; i < buffer.length; ++i) shown ||= buffer.getLine(i).translateToString(true).includes(prompt);
+          window.promptAtNextFrame = shown;
+        });
+      }
+      return entry;
+    };
+  };
+  const page = await session.open({ before: (p) => p.evaluateOnNewDocument(watch, RANGE_PROMPT.trimEnd()) });
+  await page.waitForFunction(() => window.promptAtNextFrame !== undefined, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => window.promptAtNextFrame), true);
+  assert.ok((await mark(page, 'valkaron-prompt-in-buffer')) !== null);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

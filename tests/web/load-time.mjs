@@ -1,14 +1,18 @@
-// How long the page takes to reach the first prompt, measured side by side
-// in one headless Chromium: from the start of the navigation to the first
-// time the program waits for input, for the page served over HTTP
-// (build-web/ on 127.0.0.1) and for the single file opened from disk
-// (build-web/valkaron.html), against two pages that load the same xterm.js
-// from a server and write the banner into it: the bare page, and the
-// floor, which also compiles valkaron.wasm (streaming) before it writes
-// the banner. Each round opens the four in a fresh tab with the cache off,
-// in turn, watching for the prompt on every animation frame; the medians,
-// the ratios to the floor and the page's own marks (modules evaluated,
-// program compiled, instantiated, first prompt) are printed.
+// How long the page takes to show its first prompt, measured side by side
+// in one headless Chromium, as a learner sees it: from the start of the
+// navigation to the first animation frame at which the terminal's buffer
+// holds the prompt's text. The pages: the page served over HTTP
+// (build-web/ on 127.0.0.1) and the single file opened from disk
+// (build-web/valkaron.html), against two that load the same xterm.js from a
+// server and write the banner into it: the bare page, and the floor, which
+// also compiles valkaron.wasm (streaming) before it writes the banner. Each
+// round opens the four in a fresh tab with the cache off, in turn (every
+// other round in the opposite order), and one watcher, the same for all,
+// put into each page before its own scripts, reads the terminal's buffer on
+// every animation frame. The medians, the ratios to the floor and each
+// page's own marks are printed: the page's (modules evaluated, program
+// compiled, instantiated, the program's first wait for input, its prompt
+// parsed into the buffer) and the bare pages' (banner written, parsed).
 //   node tests/web/load-time.mjs [rounds]    (after building the preset web)
 import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -37,13 +41,44 @@ ${compile ? "const program = WebAssembly.compileStreaming(fetch('valkaron.wasm')
 const terminal = new Terminal({ cols: 80, rows: 24, convertEol: true });
 terminal.open(document.getElementById('terminal'));
 ${compile ? 'await program;' : ''}
-terminal.write(${JSON.stringify(BANNER)});
-window.firstPromptMs = performance.now();
+window.terminal = terminal;
+terminal.write(${JSON.stringify(BANNER)}, () => performance.mark('bare-prompt-in-buffer'));
+performance.mark('bare-written');
 </script></head>
 <body><div id="terminal"></div></body></html>
 `;
 
-const MARKS = ['valkaron-modules-evaluated', 'valkaron-program-compiled', 'valkaron-program-instantiated', 'valkaron-first-prompt'];
+const MARKS = {
+  page: [
+    'valkaron-modules-evaluated',
+    'valkaron-program-compiled',
+    'valkaron-program-instantiated',
+    'valkaron-first-prompt',
+    'valkaron-prompt-in-buffer',
+  ],
+  bare: ['bare-written', 'bare-prompt-in-buffer'],
+};
+
+// The watcher: on every animation frame from the start of the page, until
+// the terminal (the page's window.valkaron.terminal, the bare pages'
+// window.terminal) holds the prompt's text on one of its lines, then
+// window.promptSeenMs is the time of that frame.
+const watcher = (prompt) => {
+  const look = () => {
+    const terminal = window.valkaron?.terminal ?? window.terminal;
+    const buffer = terminal?.buffer?.active;
+    if (buffer) {
+      for (let i = 0; i < buffer.length; ++i) {
+        if (buffer.getLine(i)?.translateToString(true).includes(prompt)) {
+          window.promptSeenMs = performance.now();
+          return;
+        }
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+};
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -63,24 +98,26 @@ const served = await serve(BUILD_WEB);
 const chromium = await launchChromium();
 
 const PAGES = {
-  bare: { url: bare.url, ready: 'window.firstPromptMs' },
-  floor: { url: `${bare.url}floor.html`, ready: 'window.firstPromptMs' },
-  served: { url: served.url, ready: 'window.valkaron?.firstPromptMs' },
-  'single file': { url: pathToFileURL(join(BUILD_WEB, 'valkaron.html')).href, ready: 'window.valkaron?.firstPromptMs' },
+  bare: { url: bare.url, marks: MARKS.bare },
+  floor: { url: `${bare.url}floor.html`, marks: MARKS.bare },
+  served: { url: served.url, marks: MARKS.page },
+  'single file': { url: pathToFileURL(join(BUILD_WEB, 'valkaron.html')).href, marks: MARKS.page },
 };
 
-// The first prompt's time and the page's marks, in ms from the start of
-// the navigation.
-async function firstPrompt(url, ready) {
+// The first frame with the prompt in the terminal and the page's marks, in
+// ms from the start of the navigation.
+async function firstPrompt({ url, marks: names }) {
   const page = await chromium.browser.newPage();
   await page.setCacheEnabled(false);
   await page.setViewport({ width: 1280, height: 800 });
+  await page.evaluateOnNewDocument(watcher, RANGE_PROMPT.trimEnd());
   await page.goto(url);
-  const handle = await page.waitForFunction(`${ready} ?? null`, { timeout: 30000, polling: 'raf' });
+  const handle = await page.waitForFunction('window.promptSeenMs ?? null', { timeout: 30000, polling: 50 });
   const ms = await handle.jsonValue();
+  // (The marks that come with the prompt are set by then.)
   const marks = await page.evaluate(
     (names) => Object.fromEntries(names.map((name) => [name, performance.getEntriesByName(name, 'mark')[0]?.startTime ?? null])),
-    MARKS,
+    names,
   );
   await page.close();
   return { ms, marks };
@@ -89,11 +126,11 @@ async function firstPrompt(url, ready) {
 const times = Object.fromEntries(Object.keys(PAGES).map((name) => [name, []]));
 try {
   // One round first that is not counted: Chromium's own start-up.
-  for (const { url, ready } of Object.values(PAGES)) await firstPrompt(url, ready);
+  for (const page of Object.values(PAGES)) await firstPrompt(page);
   for (let round = 0; round < ROUNDS; ++round) {
     const names = Object.keys(PAGES);
     if (round % 2) names.reverse();
-    for (const name of names) times[name].push(await firstPrompt(PAGES[name].url, PAGES[name].ready));
+    for (const name of names) times[name].push(await firstPrompt(PAGES[name]));
   }
 } finally {
   await chromium.close();
@@ -103,12 +140,14 @@ try {
 }
 
 const floorMedian = median(times.floor.map((t) => t.ms));
-console.log(`first prompt, ms from the start of the navigation (median of ${ROUNDS}; all runs):`);
+console.log(`first prompt in the terminal, ms from the start of the navigation (median of ${ROUNDS}; all runs):`);
 for (const [name, runs] of Object.entries(times)) {
   const values = runs.map((t) => t.ms);
   const ratio = name === 'floor' ? '' : `  ${(median(values) / floorMedian).toFixed(2)}x the floor`;
   console.log(`  ${name.padEnd(12)} ${median(values).toFixed(0).padStart(5)} ms${ratio}  (${values.map((v) => v.toFixed(0)).join(' ')})`);
-  if (runs[0].marks[MARKS[0]] === null) continue;
-  const marks = MARKS.map((mark) => `${mark.replace('valkaron-', '')} ${median(runs.map((t) => t.marks[mark])).toFixed(0)}`);
+  const marks = PAGES[name].marks.map((mark) => {
+    const at = runs.map((t) => t.marks[mark]).filter((v) => v !== null);
+    return `${mark.replace(/^(valkaron|bare)-/, '')} ${at.length === runs.length ? median(at).toFixed(0) : '-'}`;
+  });
   console.log(`  ${''.padEnd(12)} marks (medians, ms): ${marks.join(', ')}`);
 }

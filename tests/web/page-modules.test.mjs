@@ -2,8 +2,8 @@
 // index.html preloads exactly the modules that its module scripts import
 // statically, all the way down; what the first prompt needs (the terminal)
 // is among them, and the program's glue for the page's own thread and the
-// pictures are not, but are reached through dynamic imports. The single file carries the same program,
-// compressed, and stays under 700 KB.
+// pictures are not, but are reached through dynamic imports. The single file
+// carries the same program, compressed, and stays within its budget.
 //   node --test tests/web/    (after building the preset web)
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
@@ -13,7 +13,10 @@ import { gunzipSync } from 'node:zlib';
 
 import { BUILD_WEB } from './reference.mjs';
 
-const MAX_SINGLE_FILE = 700 * 1024;
+// The single file's budget: 800,000 bytes, for the page as it is and all
+// that is planned for it (sessions, the class table, zoom, sound). What is
+// added goes within it, or something else makes room.
+const SINGLE_FILE_BUDGET = 800_000;
 
 const read = (name) => readFileSync(join(BUILD_WEB, name), 'utf8');
 
@@ -66,11 +69,11 @@ test('index.html preloads what its modules import statically; the pictures come 
   assert.match(pictures, /onValkaronTrace/, "the program's glue");
 });
 
-test('the single file carries the program compressed and stays under 700 KB', () => {
+test('the single file carries the program compressed and stays within its budget of 800,000 bytes', () => {
   const html = read('valkaron.html');
   const size = statSync(join(BUILD_WEB, 'valkaron.html')).size;
-  console.log(`valkaron.html: ${size} bytes`);
-  assert.ok(size <= MAX_SINGLE_FILE, `${size} bytes`);
+  console.log(`valkaron.html: ${size} bytes of a budget of ${SINGLE_FILE_BUDGET}`);
+  assert.ok(size <= SINGLE_FILE_BUDGET, `valkaron.html is ${size} bytes, over its budget of ${SINGLE_FILE_BUDGET}`);
   const carried = /<script type="application\/octet-stream" data-file="valkaron\.wasm" data-encoding="gzip">([^<]+)<\/script>/.exec(html);
   assert.ok(carried);
   assert.ok(gunzipSync(Buffer.from(carried[1], 'base64')).equals(readFileSync(join(BUILD_WEB, 'valkaron.wasm'))));

@@ -92,6 +92,19 @@ function measureCharacters(terminal) {
   for (let code = 0x21; code < 0x7f; code++) cache.get(String.fromCharCode(code), false, false);
 }
 
+// The terminal parses what it is written in a task of its own (a timer),
+// which the browser may run only after it has drawn the page once more.
+// Here the terminal's own parsing routine (its write buffer's) runs at once,
+// in order, with every callback: what was written is in the buffer when
+// this returns, and the next frame draws it. The timer then finds nothing
+// left. Should a version of xterm.js keep its writes otherwise, they are
+// parsed in its own time.
+function parseNow(terminal) {
+  const writes = terminal._core?._writeBuffer;
+  if (typeof writes?._innerWrite !== 'function' || !Array.isArray(writes._writeBuffer)) return;
+  if (writes._writeBuffer.length > 0) writes._innerWrite();
+}
+
 // The text for screen readers sets each row it refreshes and measures it
 // at once, one row after another: a layout of the page for every row of
 // the screen when the output scrolls. Here the rows that one refresh
@@ -239,6 +252,14 @@ export function createConsole(element) {
     write(bytes) {
       terminal.write(bytes);
     },
+    // Calls callback once the terminal has parsed everything written to
+    // it so far into its buffer.
+    parsed(callback) {
+      terminal.write('', callback);
+    },
+    // Parses what has been written into the buffer at once, rather than in
+    // the terminal's next task (see parseNow).
+    parseNow: () => parseNow(terminal),
     // The next typed line, at most max bytes of it; empty at the end of
     // the input.
     readLine(max) {
