@@ -1,5 +1,5 @@
 // System services in a web page. The page hands the program a host object
-// (Module.host, see web/program.js) and this file is all that uses it:
+// (Module.host, see web/program/runs.js) and this file is all that uses it:
 //   - the console is the page's terminal: every write goes to it in one
 //     piece, and a read waits for the user to type a line and press Enter.
 //     The program is suspended meanwhile (Asyncify) and the page goes on.
