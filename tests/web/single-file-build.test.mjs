@@ -1,4 +1,4 @@
-// The script that writes the page (web/build/page-build.mjs), on a small page of
+// The script that writes the page (web/bundle/page-build.mjs), on a small page of
 // its own: served, the modules are bundled with what the first module
 // needs in it, a dynamically imported module in a chunk of its own that is
 // not preloaded, a chunk shared by both preloaded; the style sheets are one
@@ -17,7 +17,7 @@ import { after, test } from 'node:test';
 import { runInNewContext } from 'node:vm';
 import { gunzipSync } from 'node:zlib';
 
-import { licenceNotices, servedPage, singleFile, withNotice } from '../../web/build/page-build.mjs';
+import { licenceNotices, servedPage, singleFile, withNotice } from '../../web/bundle/page-build.mjs';
 
 const folders = [];
 after(() => {

@@ -43,7 +43,7 @@
 //                                      or with {type: 'refused'} when the
 //                                      module cannot be instantiated
 // The page bundles this module, with the program's glue, as a classic
-// script that the page carries as text (build/page-build.mjs), and starts every
+// script that the page carries as text (bundle/page-build.mjs), and starts every
 // worker from a Blob URL of it, which works served and from a file opened
 // from disk alike; the first run's worker is started by boot.js as the
 // page begins to load.

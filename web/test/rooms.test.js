@@ -178,7 +178,7 @@ test('no module imports itself through others', () => {
 
 test('every export is imported by the page, or is a test hook that only the tests use', () => {
   const { modules, tests } = survey();
-  const pageModules = modules.filter((m) => m.room !== 'build');
+  const pageModules = modules.filter((m) => m.room !== 'bundle');
   // What each module's importers take: names, by the module's path.
   const taken = (importers) => {
     const names = new Map();

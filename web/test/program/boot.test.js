@@ -6,7 +6,7 @@ const WEB = new URL('../../', import.meta.url);
 const read = (path) => readFileSync(new URL(path, WEB), 'utf8');
 
 // The page carries the worker's script as the text of
-// script[data-file=W], W its path in index.html (build/page-build.mjs);
+// script[data-file=W], W its path in index.html (bundle/page-build.mjs);
 // boot.js finds it by that name. A name that no longer matches would send
 // every run to the page's own thread, with nothing failing.
 test("boot.js looks up the worker's script by the name index.html gives it", () => {

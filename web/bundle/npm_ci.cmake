@@ -1,5 +1,5 @@
 # Installs the page's packages exactly as package-lock.json pins them:
-#   cmake -DNPM=npm -DPROJECT=<source folder> -P web/build/npm_ci.cmake
+#   cmake -DNPM=npm -DPROJECT=<source folder> -P web/bundle/npm_ci.cmake
 # Packages already in npm's cache are taken from there. When npm cannot
 # reach its registry, the build stops with a message that says so.
 execute_process(
